@@ -1,0 +1,71 @@
+// The host layer: the modern machine under the emulated DOS one.
+//
+// host.cpp        process state, event pump, paths in the game folder, fatal exit
+// host_video.cpp  window, renderer, presentation, snapshots
+// host_audio.cpp  audio device, effect stream, music stream, audio dump
+// host_input.cpp  key events to set-1 scancodes, typematic, gamepad, RZ_KEYS
+// host_timer.cpp  emulated vertical retrace and the virtual clock
+//
+// Everything runs on the main thread except the audio callback, which only
+// calls the render function given to host_audio_open.
+#pragma once
+
+#include <cstdint>
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+
+// --- core (host.cpp) ---
+bool host_init(const char* game_dir, int scale, bool fullscreen, bool video);
+void host_shutdown();
+void host_pump();
+double host_seconds();
+double host_script_seconds();
+char* host_game_path(const char* relative, bool create);
+void host_free(char* path);
+[[noreturn]] void host_fatal_code(int status, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+// Nanosecond tick taken in host_init: the origin of all host times.
+int64_t host_start_ticks_ns();
+// True while the process is on its shutdown path (no more presents or sounds).
+const char* host_game_dir();
+
+extern SDL_Window* host_window;
+extern SDL_Renderer* host_renderer;
+
+// --- video (host_video.cpp) ---
+using host_frame_source_fn = void (*)(uint32_t* frame, int64_t retrace);
+inline constexpr int HOST_FRAME_W = 320;
+inline constexpr int HOST_FRAME_H = 240;
+bool host_video_init(int scale, bool fullscreen);
+void host_video_shutdown();
+void host_video_event(const SDL_Event* event);
+void host_set_frame_source(host_frame_source_fn source);
+void host_present(int64_t retrace);
+
+// --- audio (host_audio.cpp) ---
+// Renders `len` bytes of unsigned 8-bit mono effect samples; runs on SDL's audio thread.
+using host_render_fn = void (*)(uint8_t* out, int len);
+bool host_audio_open(int rate_hz, host_render_fn render);
+void host_audio_close();
+void host_audio_lock();
+void host_audio_unlock();
+bool host_music_play(const char* path);
+void host_music_stop();
+
+// --- input (host_input.cpp) ---
+using host_kbd_handler_fn = void (*)(uint8_t scancode_byte);
+void host_set_kbd_handler(host_kbd_handler_fn handler);
+void host_input_event(const SDL_Event* event);
+void host_input_script();
+void host_input_shutdown();
+bool host_joy_read(int* x, int* y, int* buttons);
+
+// --- timer (host_timer.cpp) ---
+int64_t host_wait_vretrace();
+void host_idle();
+double host_vclock();

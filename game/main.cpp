@@ -1,0 +1,159 @@
+// rzport's entry point: the command line, the LZW dump mode, and the start-up
+// sequence host -> frame source -> intro -> data segment image -> rz_main.
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dseg.h"
+#include "game_flow.h"
+#include "host.h"
+#include "intro.h"
+#include "lzw.h"
+#include "sound.h"
+#include "video.h"
+
+namespace {
+
+struct Options {
+    const char* game_dir = "Game";
+    int scale = 3;
+    bool fullscreen = false;
+    bool intro = true;
+    const char* lzw_dump = nullptr;
+};
+
+int usage(const char* prog)
+{
+    std::fprintf(stderr,
+                 "usage: %s [--game-dir DIR] [--scale N] [--fullscreen] [--sb-rate 19920|3906] "
+                 "[--lzw-dump OUTDIR]\n",
+                 prog);
+    return 2;
+}
+
+// The packed formats of the game: pictures, sprite banks, tilesets, maps and
+// the two backdrop layers.
+const char* const k_packed_ext[] = {".PAX", ".SPX", ".TLX", ".MXP", ".DX0", ".DX1"};
+
+bool is_packed_name(const char* name)
+{
+    size_t n = std::strlen(name);
+    if (n < 4) return false;
+    for (const char* ext : k_packed_ext)
+        if (SDL_strcasecmp(name + n - 4, ext) == 0) return true;
+    return false;
+}
+
+std::vector<std::string> list_dir(const std::string& dir)
+{
+    std::vector<std::string> names;
+    int count = 0;
+    char** entries = SDL_GlobDirectory(dir.c_str(), nullptr, 0, &count);
+    if (entries) {
+        for (int i = 0; i < count; ++i) names.emplace_back(entries[i]);
+        SDL_free(entries);
+    }
+    return names;
+}
+
+bool is_directory(const std::string& path)
+{
+    SDL_PathInfo info;
+    return SDL_GetPathInfo(path.c_str(), &info) && info.type == SDL_PATHTYPE_DIRECTORY;
+}
+
+// Unpacks every packed file one folder below the game folder into outdir.
+int lzw_dump(const Options& opt)
+{
+    if (!host_init(opt.game_dir, opt.scale, false, false)) return 1;
+    SDL_CreateDirectory(opt.lzw_dump);
+
+    int unpacked = 0;
+    int failed = 0;
+    const std::string root = opt.game_dir;
+    for (const std::string& sub : list_dir(root)) {
+        const std::string subdir = root + "/" + sub;
+        if (!is_directory(subdir)) continue;
+        for (const std::string& file : list_dir(subdir)) {
+            if (!is_packed_name(file.c_str())) continue;
+            const std::string path = subdir + "/" + file;
+            size_t size = 0;
+            auto* data = static_cast<uint8_t*>(SDL_LoadFile(path.c_str(), &size));
+            if (!data || size < 4) {
+                ++failed;
+                SDL_free(data);
+                continue;
+            }
+            ++unpacked;
+            uint32_t out_size = LZW_PackedSize(data);
+            auto* out = static_cast<uint8_t*>(SDL_malloc(out_size ? out_size : 1));
+            if (!out) {
+                ++failed;
+                SDL_free(data);
+                continue;
+            }
+            uint32_t produced = LZW_Unpack(data, static_cast<uint32_t>(size), out);
+            char name[1024];
+            std::snprintf(name, sizeof name, "%s/%s_%s.bin", opt.lzw_dump, sub.c_str(), file.c_str());
+            if (!SDL_SaveFile(name, out, produced)) ++failed;
+            SDL_free(out);
+            SDL_free(data);
+        }
+    }
+    std::printf("lzw-dump: %d files unpacked to %s, %d failed\n", unpacked, opt.lzw_dump, failed);
+    std::fflush(stdout);
+    host_shutdown();
+    return failed ? 1 : 0;
+}
+
+int run_game(const Options& opt)
+{
+    if (!host_init(opt.game_dir, opt.scale, opt.fullscreen, true)) return 1;
+    Video_Init();
+    if (opt.intro) Intro_Run();
+    Dseg_Load();
+    int status = rz_main();
+    host_shutdown();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (std::strcmp(a, "--game-dir") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            opt.game_dir = v;
+        } else if (std::strcmp(a, "--scale") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            opt.scale = std::atoi(v);
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            opt.fullscreen = true;
+        } else if (std::strcmp(a, "--no-intro") == 0) {
+            opt.intro = false;
+        } else if (std::strcmp(a, "--sb-rate") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            g_SBRate = (std::atoi(v) == 3906) ? 3906 : 19920;
+        } else if (std::strcmp(a, "--lzw-dump") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            opt.lzw_dump = v;
+        } else {
+            return usage(argv[0]);
+        }
+    }
+    if (opt.lzw_dump) return lzw_dump(opt);
+    return run_game(opt);
+}

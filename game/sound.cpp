@@ -1,0 +1,3 @@
+#include "sound.h"
+
+int g_SBRate = 19920;

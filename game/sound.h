@@ -1,0 +1,5 @@
+// Sound Blaster effect mixer and CD music.
+#pragma once
+
+// Sound Blaster sample rate: 19920 Hz, or 3906 Hz when asked for with --sb-rate.
+extern int g_SBRate;

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or $RZ_BUILD_DIR). Extra arguments go to CMake's configure step.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir="${RZ_BUILD_DIR:-build}"
+gen=()
+command -v ninja >/dev/null && [ ! -f "$dir/CMakeCache.txt" ] && gen=(-G Ninja)
+cmake -S . -B "$dir" "${gen[@]}" "$@" >/dev/null
+cmake --build "$dir" -j "$(nproc)"

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the launcher. Arguments go to Talonvane.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup-deps.sh"
+RZ_BUILD_DIR="${RZ_BUILD_DIR:-$root/build}" "$root/scripts/build.sh" -DRZ_BUILD_TESTS=OFF -DRZ_BUILD_BENCH=OFF
+exec "${RZ_BUILD_DIR:-$root/build}/launcher/Talonvane" "$@"

@@ -1,0 +1,28 @@
+// A temporary folder that is removed with everything in it when the test ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Path of a file below the folder (relative path with '/').
+    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+    // Writes a file, creating its folders.
+    void write(const std::string& rel, const std::vector<uint8_t>& bytes) const;
+    void write(const std::string& rel, const std::string& text) const;
+    void mkdir(const std::string& rel) const;
+
+private:
+    std::string path_;
+};
+
+std::vector<uint8_t> read_file(const std::string& path);
+bool file_exists(const std::string& path);
