@@ -56,6 +56,8 @@ void host_audio_lock();
 void host_audio_unlock();
 bool host_music_play(const char* path);
 void host_music_stop();
+// True while a music stream exists (a track was started and not stopped).
+bool host_music_playing();
 
 // --- input (host_input.cpp) ---
 using host_kbd_handler_fn = void (*)(uint8_t scancode_byte);

@@ -1,8 +1,292 @@
-// Host input: not built yet; key events are not delivered.
+// Host input: the keyboard controller and joystick of the emulated PC.
+//
+// SDL key events become the byte stream a PC keyboard delivers on port 0x60:
+// set-1 make codes, the make code OR 0x80 on release, and 0xE0 in front of
+// the keys that the 101-key keyboard added (arrows, the navigation block, the
+// right Ctrl and Alt, keypad Enter and /). The keyboard's own typematic
+// repeat is emulated (0.5 s delay, 30 repeats a second), held keys are let go
+// when the window loses focus, one gamepad serves as the joystick, and
+// RZ_KEYS can replay a scripted key sequence.
+#include "host_input.h"
+
+#include <SDL3/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "host.h"
 
-void host_set_kbd_handler(host_kbd_handler_fn) {}
-void host_input_event(const SDL_Event*) {}
-void host_input_script() {}
-void host_input_shutdown() {}
-bool host_joy_read(int*, int*, int*) { return false; }
+namespace {
+
+constexpr double k_typematic_delay_s = 0.5;
+constexpr double k_typematic_period_s = 1.0 / 30.0;
+constexpr double k_script_release_s = 0.2;
+constexpr uint8_t k_prefix_extended = 0xE0;
+constexpr uint8_t k_break_bit = 0x80;
+
+host_kbd_handler_fn kbd_handler = nullptr;
+bool held[HOST_KEY_CODES];
+int tm_code = 0;
+double tm_next = 0.0;
+SDL_Gamepad* gamepad = nullptr;
+
+bool script_looked_up = false;
+std::string script;  // the remaining entries
+bool script_active = false;
+int pending[HOST_SCRIPT_MAX_KEYS];
+int npending = 0;
+double release_at = 0.0;
+
+struct ScancodeKey {
+    SDL_Scancode scancode;
+    int code;
+};
+
+// A US PC keyboard in set 1.
+constexpr ScancodeKey k_keymap[] = {
+    {SDL_SCANCODE_A, 0x1E}, {SDL_SCANCODE_B, 0x30}, {SDL_SCANCODE_C, 0x2E}, {SDL_SCANCODE_D, 0x20},
+    {SDL_SCANCODE_E, 0x12}, {SDL_SCANCODE_F, 0x21}, {SDL_SCANCODE_G, 0x22}, {SDL_SCANCODE_H, 0x23},
+    {SDL_SCANCODE_I, 0x17}, {SDL_SCANCODE_J, 0x24}, {SDL_SCANCODE_K, 0x25}, {SDL_SCANCODE_L, 0x26},
+    {SDL_SCANCODE_M, 0x32}, {SDL_SCANCODE_N, 0x31}, {SDL_SCANCODE_O, 0x18}, {SDL_SCANCODE_P, 0x19},
+    {SDL_SCANCODE_Q, 0x10}, {SDL_SCANCODE_R, 0x13}, {SDL_SCANCODE_S, 0x1F}, {SDL_SCANCODE_T, 0x14},
+    {SDL_SCANCODE_U, 0x16}, {SDL_SCANCODE_V, 0x2F}, {SDL_SCANCODE_W, 0x11}, {SDL_SCANCODE_X, 0x2D},
+    {SDL_SCANCODE_Y, 0x15}, {SDL_SCANCODE_Z, 0x2C},
+    {SDL_SCANCODE_1, 0x02}, {SDL_SCANCODE_2, 0x03}, {SDL_SCANCODE_3, 0x04}, {SDL_SCANCODE_4, 0x05},
+    {SDL_SCANCODE_5, 0x06}, {SDL_SCANCODE_6, 0x07}, {SDL_SCANCODE_7, 0x08}, {SDL_SCANCODE_8, 0x09},
+    {SDL_SCANCODE_9, 0x0A}, {SDL_SCANCODE_0, 0x0B},
+    {SDL_SCANCODE_RETURN, 0x1C}, {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_BACKSPACE, 0x0E},
+    {SDL_SCANCODE_TAB, 0x0F}, {SDL_SCANCODE_SPACE, 0x39},
+    {SDL_SCANCODE_MINUS, 0x0C}, {SDL_SCANCODE_EQUALS, 0x0D}, {SDL_SCANCODE_LEFTBRACKET, 0x1A},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B}, {SDL_SCANCODE_BACKSLASH, 0x2B}, {SDL_SCANCODE_SEMICOLON, 0x27},
+    {SDL_SCANCODE_APOSTROPHE, 0x28}, {SDL_SCANCODE_GRAVE, 0x29}, {SDL_SCANCODE_COMMA, 0x33},
+    {SDL_SCANCODE_PERIOD, 0x34}, {SDL_SCANCODE_SLASH, 0x35}, {SDL_SCANCODE_CAPSLOCK, 0x3A},
+    {SDL_SCANCODE_F1, 0x3B}, {SDL_SCANCODE_F2, 0x3C}, {SDL_SCANCODE_F3, 0x3D}, {SDL_SCANCODE_F4, 0x3E},
+    {SDL_SCANCODE_F5, 0x3F}, {SDL_SCANCODE_F6, 0x40}, {SDL_SCANCODE_F7, 0x41}, {SDL_SCANCODE_F8, 0x42},
+    {SDL_SCANCODE_F9, 0x43}, {SDL_SCANCODE_F10, 0x44}, {SDL_SCANCODE_F11, 0x57}, {SDL_SCANCODE_F12, 0x58},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45},
+    {SDL_SCANCODE_INSERT, 0x152}, {SDL_SCANCODE_HOME, 0x147}, {SDL_SCANCODE_PAGEUP, 0x149},
+    {SDL_SCANCODE_DELETE, 0x153}, {SDL_SCANCODE_END, 0x14F}, {SDL_SCANCODE_PAGEDOWN, 0x151},
+    {SDL_SCANCODE_RIGHT, 0x14D}, {SDL_SCANCODE_LEFT, 0x14B}, {SDL_SCANCODE_DOWN, 0x150}, {SDL_SCANCODE_UP, 0x148},
+    {SDL_SCANCODE_KP_DIVIDE, 0x135}, {SDL_SCANCODE_KP_MULTIPLY, 0x37}, {SDL_SCANCODE_KP_MINUS, 0x4A},
+    {SDL_SCANCODE_KP_PLUS, 0x4E}, {SDL_SCANCODE_KP_ENTER, 0x11C}, {SDL_SCANCODE_KP_PERIOD, 0x53},
+    {SDL_SCANCODE_KP_1, 0x4F}, {SDL_SCANCODE_KP_2, 0x50}, {SDL_SCANCODE_KP_3, 0x51}, {SDL_SCANCODE_KP_4, 0x4B},
+    {SDL_SCANCODE_KP_5, 0x4C}, {SDL_SCANCODE_KP_6, 0x4D}, {SDL_SCANCODE_KP_7, 0x47}, {SDL_SCANCODE_KP_8, 0x48},
+    {SDL_SCANCODE_KP_9, 0x49}, {SDL_SCANCODE_KP_0, 0x52},
+    {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_RSHIFT, 0x36}, {SDL_SCANCODE_LCTRL, 0x1D},
+    {SDL_SCANCODE_RCTRL, 0x11D}, {SDL_SCANCODE_LALT, 0x38}, {SDL_SCANCODE_RALT, 0x138},
+};
+
+void send(uint8_t byte)
+{
+    if (kbd_handler) kbd_handler(byte);
+}
+
+void key_make(int code)
+{
+    if (code & HOST_KEY_EXTENDED) send(k_prefix_extended);
+    send(static_cast<uint8_t>(code & 0x7F));
+}
+
+void key_press(int code, double now)
+{
+    if (!held[code]) {
+        held[code] = true;
+        tm_code = code;
+        tm_next = now + k_typematic_delay_s;
+    }
+    key_make(code);
+}
+
+void key_release(int code)
+{
+    if (code & HOST_KEY_EXTENDED) send(k_prefix_extended);
+    send(static_cast<uint8_t>((code & 0xFF) | k_break_bit));
+    held[code] = false;
+    if (tm_code == code) tm_code = 0;
+}
+
+void typematic(double now)
+{
+    if (tm_code == 0) return;
+    if (!held[tm_code]) {
+        tm_code = 0;
+        return;
+    }
+    if (now >= tm_next) {
+        tm_next = now + k_typematic_period_s;
+        key_make(tm_code);
+    }
+}
+
+void drop_script()
+{
+    script.clear();
+    script_active = false;
+}
+
+// Runs the next RZ_KEYS entry once the clock has reached its time.
+void script_step(double now)
+{
+    if (!script_active) return;
+    HostKeyEntry e;
+    const char* next = nullptr;
+    if (!host_parse_key_entry(script.c_str(), &e, &next)) {
+        std::fprintf(stderr, "RZ_KEYS: bad entry at \"%s\"\n", script.c_str());
+        drop_script();
+        return;
+    }
+    if (now < e.time) return;
+    if (!e.release_only) {
+        for (int i = 0; i < e.count; ++i) key_press(e.codes[i], now);
+        if (!e.press_only) {
+            for (int i = 0; i < e.count; ++i) pending[i] = e.codes[i];
+            npending = e.count;
+            release_at = now + k_script_release_s;
+        }
+    } else if (!e.press_only) {
+        for (int i = e.count - 1; i >= 0; --i) key_release(e.codes[i]);
+    }
+    if (next)
+        script = next;
+    else
+        drop_script();
+}
+
+}  // namespace
+
+int host_key_code(int sdl_scancode)
+{
+    for (const ScancodeKey& k : k_keymap)
+        if (k.scancode == sdl_scancode) return k.code;
+    return 0;
+}
+
+bool host_parse_key_entry(const char* text, HostKeyEntry* entry, const char** next)
+{
+    *entry = HostKeyEntry{};
+    char* end = nullptr;
+    entry->time = std::strtod(text, &end);
+    if (end == text || *end != ':') return false;
+    const char* p = end + 1;
+    for (;;) {
+        const unsigned long v = std::strtoul(p, &end, 16);
+        p = end;
+        // E048 is the extended key 48; 1C and 9C (its break code) are both Enter.
+        int code = static_cast<int>(v & 0x7F);
+        if (v / 256 == k_prefix_extended) code |= HOST_KEY_EXTENDED;
+        if (*p == 'p') {
+            entry->press_only = true;
+            ++p;
+        } else if (*p == 'r') {
+            entry->release_only = true;
+            ++p;
+        }
+        entry->codes[entry->count++] = code;
+        if (*p != '+' || entry->count == HOST_SCRIPT_MAX_KEYS) break;
+        ++p;
+    }
+    while (*p && *p != ',') ++p;
+    *next = (*p == ',') ? p + 1 : nullptr;
+    return true;
+}
+
+void host_set_kbd_handler(host_kbd_handler_fn handler) { kbd_handler = handler; }
+
+void host_input_event_at(const SDL_Event* event, double now)
+{
+    switch (event->type) {
+    case SDL_EVENT_WINDOW_FOCUS_LOST:
+        // The keyboard never sees the key go up: let go of everything held.
+        for (int code = 0; code < HOST_KEY_CODES; ++code)
+            if (held[code]) key_release(code);
+        break;
+    case SDL_EVENT_KEY_DOWN: {
+        if (event->key.repeat) break;  // the emulated keyboard repeats on its own
+        if (event->key.scancode == SDL_SCANCODE_RETURN && (event->key.mod & SDL_KMOD_ALT)) break;  // fullscreen toggle
+        const int code = host_key_code(event->key.scancode);
+        if (code) key_press(code, now);
+        break;
+    }
+    case SDL_EVENT_KEY_UP: {
+        const int code = host_key_code(event->key.scancode);
+        if (code && held[code]) key_release(code);
+        break;
+    }
+    case SDL_EVENT_GAMEPAD_ADDED:
+        if (!gamepad) gamepad = SDL_OpenGamepad(event->gdevice.which);
+        break;
+    case SDL_EVENT_GAMEPAD_REMOVED:
+        if (gamepad && SDL_GetGamepadID(gamepad) == event->gdevice.which) {
+            SDL_CloseGamepad(gamepad);
+            gamepad = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void host_input_event(const SDL_Event* event) { host_input_event_at(event, host_script_seconds()); }
+
+void host_input_script_at(double now)
+{
+    typematic(now);
+    if (!script_looked_up) {
+        script_looked_up = true;
+        const char* keys = SDL_getenv("RZ_KEYS");
+        script = keys ? keys : "";
+        script_active = !script.empty();
+    }
+    if (npending > 0) {
+        if (now < release_at) return;
+        for (int i = npending - 1; i >= 0; --i) key_release(pending[i]);
+        npending = 0;
+    }
+    script_step(now);
+}
+
+void host_input_script() { host_input_script_at(host_script_seconds()); }
+
+void host_input_reset(const char* text)
+{
+    for (bool& h : held) h = false;
+    tm_code = 0;
+    tm_next = 0.0;
+    npending = 0;
+    script_looked_up = true;
+    script = text ? text : "";
+    script_active = !script.empty();
+}
+
+bool host_key_held(int code) { return code >= 0 && code < HOST_KEY_CODES && held[code]; }
+
+void host_input_shutdown()
+{
+    if (gamepad) SDL_CloseGamepad(gamepad);
+    gamepad = nullptr;
+}
+
+// The PC joystick has two axes and two buttons: the left stick or the D-pad,
+// and the south and east face buttons.
+bool host_joy_read(int* x, int* y, int* buttons)
+{
+    if (!gamepad) return false;
+    int jx = SDL_GetGamepadAxis(gamepad, SDL_GAMEPAD_AXIS_LEFTX);
+    int jy = SDL_GetGamepadAxis(gamepad, SDL_GAMEPAD_AXIS_LEFTY);
+    if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_DPAD_RIGHT))
+        jx = 32767;
+    else if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_DPAD_LEFT))
+        jx = -32768;
+    if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_DPAD_DOWN))
+        jy = 32767;
+    else if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_DPAD_UP))
+        jy = -32768;
+    int b = 0;
+    if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_SOUTH)) b |= 1;
+    if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_EAST)) b |= 2;
+    *x = jx;
+    *y = jy;
+    *buttons = b;
+    return true;
+}

@@ -1,10 +1,62 @@
-// Host timer: not built yet.
+// Host timer: the VGA vertical retrace at 59.94 Hz and the virtual clock.
+//
+// The DOS game timed everything by polling the VGA status register for the
+// vertical retrace. Here a retrace is a point on the real clock: retrace n
+// falls n periods after host start. Every wait for the retrace presents one
+// frame and sleeps into the next period; the virtual clock counts the
+// retraces the game waited for, so scripted runs can be timed in frames.
+#include <SDL3/SDL.h>
+
+#include <algorithm>
+
 #include "host.h"
+
+namespace {
+
+// One retrace period is 16,800,000,000 / 1007 ns (59.94 Hz).
+constexpr int64_t k_period_num_ns = 16'800'000'000;
+constexpr int64_t k_period_den = 1007;
+constexpr double k_period_s = 0.016683217477656404;
+constexpr int64_t k_max_sleep_ns = 2'000'000;   // pump events at least this often
+constexpr int64_t k_idle_sleep_ns = 500'000;
+
+double vclock = 0.0;
+int64_t last_presented = -1;
+
+int64_t now_ns() { return static_cast<int64_t>(SDL_GetTicksNS()); }
+
+int64_t retrace_index(int64_t t_ns) { return (t_ns - host_start_ticks_ns()) * k_period_den / k_period_num_ns; }
+
+int64_t retrace_time_ns(int64_t index) { return host_start_ticks_ns() + index * k_period_num_ns / k_period_den; }
+
+}  // namespace
 
 int64_t host_wait_vretrace()
 {
-    host_pump();
-    return 0;
+    vclock += k_period_s;
+    const int64_t n = retrace_index(now_ns());
+    last_presented = n;
+    host_present(n);
+    const int64_t target = retrace_index(now_ns()) + 1;
+    const int64_t target_ns = retrace_time_ns(target);
+    for (;;) {
+        host_pump();
+        const int64_t now = now_ns();
+        if (now >= target_ns) return target;
+        SDL_DelayPrecise(static_cast<Uint64>(std::min(target_ns - now, k_max_sleep_ns)));
+    }
 }
-void host_idle() { host_pump(); }
-double host_vclock() { return 0.0; }
+
+void host_idle()
+{
+    host_pump();
+    const int64_t n = retrace_index(now_ns());
+    if (n != last_presented) {
+        vclock += (n > last_presented) ? static_cast<double>(n - last_presented) * k_period_s : k_period_s;
+        last_presented = n;
+        host_present(n);
+    }
+    SDL_DelayPrecise(k_idle_sleep_ns);
+}
+
+double host_vclock() { return vclock; }

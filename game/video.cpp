@@ -1,5 +1,306 @@
-// Emulated VGA. The frame composer arrives with the VGA emulation; until then
-// no frame source is registered and nothing is presented.
+// Emulated VGA: the Mode X card in software, the frame composer and the
+// drawing primitives of the game.
 #include "video.h"
 
-void Video_Init() {}
+#include <algorithm>
+#include <cstring>
+
+#include "dseg_fields.h"
+#include "host.h"
+
+uint8_t vram[VRAM_SIZE];
+uint8_t dac[768];
+Crtc crtc = {0, 0, VGA_SPLIT_NONE};
+
+namespace {
+
+constexpr int64_t k_vram_last = VRAM_SIZE - 1;
+constexpr int64_t k_address_last = 0xFFFF;  // last VGA address of a plane
+
+// Floor division for the clipping bounds (C division truncates toward zero).
+int64_t floor_div(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+bool in_vram(int64_t index) { return index >= 0 && index <= k_vram_last; }
+
+void plot(int64_t x, int64_t y, uint8_t colour)
+{
+    const int64_t index = y * VGA_LINE_PIXELS + x;
+    if (in_vram(index)) vram[index] = colour;
+}
+
+// Clips the run of `len` pixels starting at vram index `start` to memory.
+// Returns the number of pixels left; `skip` is how many were cut at the front.
+int64_t clip_run(int64_t start, int64_t len, int64_t* skip)
+{
+    *skip = start < 0 ? -start : 0;
+    const int64_t end = std::min(start + len, k_vram_last + 1);
+    return std::max<int64_t>(0, end - (start + *skip));
+}
+
+}  // namespace
+
+// Each 6-bit DAC component becomes 8 bits by repeating its top bits in the
+// low ones, so 63 is full white 255 and 0 stays black.
+void compose(uint32_t* frame, int64_t)
+{
+    uint32_t rgb[256];
+    for (int i = 0; i < 256; ++i) {
+        uint32_t px = 0;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t c = dac[i * 3 + k] & 63u;
+            px = (px << 8) | ((c << 2) | (c >> 4));
+        }
+        rgb[i] = px;
+    }
+    const int split = std::min<int>(crtc.split, HOST_FRAME_H);
+    for (int y = 0; y < HOST_FRAME_H; ++y) {
+        // Above the split the CRTC scans from the start address with the pan;
+        // below it the card restarts at address 0, unscrolled and unpanned.
+        uint32_t index = (y < split)
+                             ? (uint32_t(crtc.start) + uint32_t(y) * VGA_LINE_ADDRESSES) * 4 + (crtc.pan & 3u)
+                             : uint32_t(y - split) * VGA_LINE_PIXELS;
+        index &= VRAM_SIZE - 1;
+        uint32_t* out = frame + y * HOST_FRAME_W;
+        if (index + HOST_FRAME_W <= VRAM_SIZE) {
+            const uint8_t* src = vram + index;
+            for (int x = 0; x < HOST_FRAME_W; ++x) out[x] = rgb[src[x]];
+        } else {
+            // The display address counter wraps at the end of memory.
+            for (int x = 0; x < HOST_FRAME_W; ++x) out[x] = rgb[vram[(index + x) & (VRAM_SIZE - 1)]];
+        }
+    }
+}
+
+// --- mode and display ------------------------------------------------------
+
+void Video_Init() { host_set_frame_source(compose); }
+
+void Video_SetModeX()
+{
+    std::memset(dac, 0, sizeof dac);
+    std::memset(vram, 0, sizeof vram);
+    crtc = {0, 0, VGA_SPLIT_NONE};
+}
+
+void Video_SetTextMode() {}
+
+void Video_SelectPlane(int) {}
+
+int Video_WaitVSync()
+{
+    host_wait_vretrace();
+    return 0;
+}
+
+// The CRTC latches the start address at the retrace but the pixel panning
+// only at the next one: the pan shows a frame after the start address.
+void Video_SetStartAndPan(int x, int y, int base)
+{
+    crtc.start = static_cast<uint16_t>(base + x / 4 + y * VGA_LINE_ADDRESSES);
+    Video_WaitVSync();
+    crtc.pan = static_cast<uint8_t>(x & 3);
+}
+
+// The line compare register counts scan lines of the double-scanned mode and
+// has 10 bits; anything at or past 480 scan lines never matches.
+void Video_SetSplitLine(int line)
+{
+    const int value = (line * 2 - 1) & 0x3FF;
+    crtc.split = static_cast<uint16_t>(value >= 480 ? VGA_SPLIT_NONE : (value + 1) / 2);
+}
+
+void Video_ShowPage(int n)
+{
+    crtc.start = static_cast<uint16_t>(n * VGA_PAGE_ADDRESSES);
+    df::shown_page = static_cast<int16_t>(n);
+}
+
+int Video_GetPage() { return df::shown_page; }
+
+void Video_FlipPage()
+{
+    const int32_t sx = df::scroll_x;
+    crtc.start = static_cast<uint16_t>(df::scroll_y * VGA_LINE_ADDRESSES + df::draw_page_base + sx / 4 +
+                                       PAGE_VISIBLE_OFFSET);
+    Video_WaitVSync();
+    crtc.pan = static_cast<uint8_t>(sx & 3);
+    for (int32_t i = 0, n = df::extra_retrace_waits; i < n; ++i) Video_WaitVSync();
+    if (df::palette_cycle_step != 0) Pal_CycleEffects();
+    df::draw_page_base = (df::draw_page_base == PAGE_BASE_A) ? PAGE_BASE_B : PAGE_BASE_A;
+}
+
+// --- pixels and shapes -----------------------------------------------------
+
+void Video_PutPixel(int x, int y, int colour) { plot(x, y, static_cast<uint8_t>(colour)); }
+
+// Game code tests what has been drawn at a point: colours 128 to 192 mark
+// things that can be hit, and their offset from 128 says which.
+int Video_ReadPixel(int x, int y, int base)
+{
+    const int64_t index = (int64_t(y) * VGA_LINE_ADDRESSES + base) * 4 + x;
+    if (!in_vram(index)) return 0;
+    const int c = vram[index];
+    return (c >= 128 && c <= 192) ? c - 128 : 0;
+}
+
+void Video_SetLineColor(int colour) { df::line_colour = colour; }
+
+void Video_DrawLineColor(int x1, int y1, int x2, int y2)
+{
+    Video_DrawLine(x1, y1, x2, y2, df::line_colour & 0xFF);
+}
+
+// The DOS routine steps along the longer axis and carries a 16-bit fraction
+// for the shorter one, starting at 0x800 rather than at one half; the exact
+// pixels of every line depend on that.
+void Video_DrawLine(int x1, int y1, int x2, int y2, int colour)
+{
+    const uint8_t c = static_cast<uint8_t>(colour);
+    if (x1 == x2) {
+        for (int64_t y = std::min(y1, y2); y <= std::max(y1, y2); ++y) plot(x1, y, c);
+        return;
+    }
+    if (y1 == y2) {
+        for (int64_t x = std::min(x1, x2); x <= std::max(x1, x2); ++x) plot(x, y1, c);
+        return;
+    }
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int64_t dx = x2 > x1 ? int64_t(x2) - x1 : int64_t(x1) - x2;
+    const int64_t dy = int64_t(y2) - y1;
+    const int64_t sx = x2 > x1 ? 1 : -1;
+    int64_t x = x1;
+    int64_t y = y1;
+    uint32_t acc = 0x800;
+    plot(x, y, c);
+    if (dx >= dy) {
+        const uint32_t frac = static_cast<uint32_t>(dy * 65535 / dx);
+        for (int64_t i = 0; i < dx; ++i) {
+            x += sx;
+            acc += frac;
+            if (acc > 0xFFFF) {
+                acc &= 0xFFFF;
+                ++y;
+            }
+            plot(x, y, c);
+        }
+    } else {
+        const uint32_t frac = static_cast<uint32_t>(dx * 65536 / dy);
+        for (int64_t i = 0; i < dy; ++i) {
+            ++y;
+            acc += frac;
+            if (acc > 0xFFFF) {
+                acc &= 0xFFFF;
+                x += sx;
+            }
+            plot(x, y, c);
+        }
+    }
+}
+
+void Video_FillRect(int x1, int y1, int x2, int y2, int colour)
+{
+    if (x2 < x1 || y2 < y1) return;
+    // Only lines that have a pixel inside memory are visited.
+    const int64_t ylo = std::max<int64_t>(y1, floor_div(-int64_t(x2) + VGA_LINE_PIXELS - 1, VGA_LINE_PIXELS));
+    const int64_t yhi = std::min<int64_t>(y2, floor_div(k_vram_last - x1, VGA_LINE_PIXELS));
+    const int64_t width = int64_t(x2) - x1 + 1;
+    for (int64_t y = ylo; y <= yhi; ++y) {
+        const int64_t start = y * VGA_LINE_PIXELS + x1;
+        int64_t skip = 0;
+        const int64_t n = clip_run(start, width, &skip);
+        if (n > 0) std::memset(vram + start + skip, static_cast<uint8_t>(colour), static_cast<size_t>(n));
+    }
+}
+
+void Video_BlitLinearToPlanar(const uint8_t* source, int x, int y, int width, int height)
+{
+    if (height <= 0 || width < 4) return;
+    const int64_t w = width & ~3;
+    for (int64_t r = 0; r < height; ++r) {
+        const int64_t start = (int64_t(y) + r) * VGA_LINE_PIXELS + x;
+        if (start > k_vram_last) break;  // every later row starts further on
+        int64_t skip = 0;
+        const int64_t n = clip_run(start, w, &skip);
+        if (n > 0) std::memcpy(vram + start + skip, source + r * w + skip, static_cast<size_t>(n));
+    }
+}
+
+// Write mode 1 of the VGA: each byte read loads the four plane latches and
+// each write stores all four, so whole 4-pixel groups move at once. The DOS
+// routine keeps the line count in a byte register.
+void Video_CopyRect(int source_page, int x1, int y1, int x2, int y2, int target_page, int tx, int ty)
+{
+    const int64_t first_group = x1 / 4;
+    const int64_t groups = int64_t(x2 / 4) - first_group + 1;
+    const int lines = (y2 - y1) & 0xFF;
+    if (groups <= 0) return;
+    for (int i = 0; i < lines; ++i) {
+        const int64_t src = int64_t(source_page) * VGA_PAGE_ADDRESSES + (int64_t(y1) + i) * VGA_LINE_ADDRESSES +
+                            first_group;
+        const int64_t dst = int64_t(target_page) * VGA_PAGE_ADDRESSES + (int64_t(ty) + i) * VGA_LINE_ADDRESSES +
+                            tx / 4;
+        // Only groups whose target lies in memory do anything.
+        const int64_t c_lo = std::max<int64_t>(0, -dst);
+        const int64_t c_hi = std::min<int64_t>(groups - 1, k_address_last - dst);
+        for (int64_t c = c_lo; c <= c_hi; ++c) {
+            uint8_t* to = vram + (dst + c) * 4;
+            const int64_t from = src + c;
+            if (from >= 0 && from <= k_address_last)
+                std::memmove(to, vram + from * 4, 4);
+            else
+                std::memset(to, 0, 4);
+        }
+    }
+}
+
+// --- palette entries -------------------------------------------------------
+//
+// The DAC's index port is a byte, so entry numbers wrap at 256.
+
+void Pal_SetColorNoUpload(int i, int r, int g, int b)
+{
+    uint8_t* p = df::palette.ptr() + (i & 0xFF) * 3;
+    p[0] = static_cast<uint8_t>(r);
+    p[1] = static_cast<uint8_t>(g);
+    p[2] = static_cast<uint8_t>(b);
+}
+
+void Pal_SetColor(int i, int r, int g, int b)
+{
+    Pal_SetColorNoUpload(i, r, g, b);
+    Pal_Upload(i & 0xFF, (i & 0xFF) + 1);
+}
+
+void Pal_SetColor12(int i, int rgb)
+{
+    Pal_SetColor(i, ((rgb >> 8) & 15) * 4, ((rgb >> 4) & 15) * 4, (rgb & 15) * 4);
+}
+
+void Pal_Upload(int first, int end)
+{
+    const int lo = std::max(first, 0);
+    const int hi = std::min(end, 256);
+    if (lo < hi) std::memcpy(dac + lo * 3, df::palette.ptr() + lo * 3, static_cast<size_t>(hi - lo) * 3);
+}
+
+void Pal_UploadAll() { Pal_Upload(0, 256); }
+
+void Pal_Black(int first, int end)
+{
+    const int lo = std::max(first, 0);
+    const int hi = std::min(end, 256);
+    if (lo < hi) std::memset(dac + lo * 3, 0, static_cast<size_t>(hi - lo) * 3);
+}
+
+// --- palette effects -------------------------------------------------------
+
+// The storm lightning flash and the colour cycle are not built yet: the page
+// flip's palette step changes nothing until they are.
+void Pal_CycleEffects() {}

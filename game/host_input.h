@@ -1,0 +1,40 @@
+// The pieces of the host input that work without SDL running: the scancode
+// map, the RZ_KEYS entry parser and the input steps at a given clock value.
+// host_input_event and host_input_script (host.h) are these steps at the
+// script clock.
+#pragma once
+
+#include <cstdint>
+
+union SDL_Event;
+
+// Key codes: the set-1 make code of the key, plus 0x100 for keys that a PC
+// keyboard sends with an 0xE0 prefix. 0 = a key the PC keyboard does not have.
+inline constexpr int HOST_KEY_EXTENDED = 0x100;
+inline constexpr int HOST_KEY_CODES = 512;
+int host_key_code(int sdl_scancode);
+
+// One entry of RZ_KEYS: "TIME:CODE[p|r][+CODE[p|r]]...".
+inline constexpr int HOST_SCRIPT_MAX_KEYS = 8;
+struct HostKeyEntry {
+    double time = 0.0;
+    int count = 0;
+    int codes[HOST_SCRIPT_MAX_KEYS] = {};
+    bool press_only = false;    // some code carried "p"
+    bool release_only = false;  // some code carried "r"
+};
+
+// Parses the entry at the start of `text`. False when it does not start with a
+// number followed by ":". Otherwise *next is the text of the following entry
+// (after its ","), or null when this was the last one.
+bool host_parse_key_entry(const char* text, HostKeyEntry* entry, const char** next);
+
+// The input steps with the clock given instead of read.
+void host_input_event_at(const SDL_Event* event, double now);
+void host_input_script_at(double now);
+
+// Back to the state at start: nothing held, no typematic key, no pending
+// releases. The script is taken from `script` (null: no script) instead of
+// RZ_KEYS.
+void host_input_reset(const char* script);
+bool host_key_held(int code);
