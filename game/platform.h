@@ -1,0 +1,66 @@
+// DOS services the whole game leans on: the random generator (its state is the
+// image's rand_seed, so a seeded run repeats exactly), the small integer
+// helpers of the DOS program's runtime, and the fatal-error exit.
+//
+// Where the DOS program divided by a value that could be zero it took a CPU
+// exception and died under the extender; these helpers stop with a message
+// that names the place instead.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+// The C runtime's generator: seed = seed * 1103515245 + 12345, result bits 16..30.
+int rand_rz();
+void srand_rz(uint32_t seed);
+// 0..n inclusive; Rand(0) returns 0 without a draw. Rand(-1) is fatal.
+int Rand(int n);
+
+int Clamp(int v, int low, int high);
+// Steps a cyclic counter: Wrap(counter + 1, low, high). A range of 0 is fatal.
+int Wrap(int v, int low, int high);
+int Sign(int v);
+int Div16(int v);
+
+// Bit (bit mod 32) of value, as 0 or 1.
+int Bit_Test(int bit, uint32_t value);
+
+// Clears bit (bit mod 32) of a 32-bit variable: a plain int or an image field view.
+template <class Var>
+void Bit_Clear(int bit, Var&& variable)
+{
+    const uint32_t v = static_cast<uint32_t>(variable) & ~(uint32_t{1} << (bit & 31));
+    variable = static_cast<std::remove_cvref_t<decltype(variable + 0)>>(v);
+}
+
+// Exchange two 32-bit (SwapInt) or 8-bit (SwapByte) variables; image field
+// views work as well as plain variables.
+template <class A, class B>
+void SwapInt(A&& a, B&& b)
+{
+    const int32_t t = static_cast<int32_t>(a);
+    a = static_cast<int32_t>(b);
+    b = t;
+}
+template <class A, class B>
+void SwapByte(A&& a, B&& b)
+{
+    const uint8_t t = static_cast<uint8_t>(a);
+    a = static_cast<uint8_t>(b);
+    b = t;
+}
+
+// Ends the text after its last character (from last_index down) that is
+// neither a space nor a zero byte. A negative last_index empties the text.
+void Str_TrimRight(char* text, int last_index);
+// Signed decimal text of value into buffer (12 bytes are always enough).
+char* itoa_rz(int value, char* buffer);
+
+// Truncating division and remainder; a zero divisor (or INT_MIN / -1) stops
+// with "Divide by zero in " and the caller's place text.
+int idiv_rz(int a, int b, const char* place);
+int imod_rz(int a, int b, const char* place);
+
+// Stops the CD music, shuts the sound down when effects are on, and ends the
+// process with `status` and the two texts joined.
+[[noreturn]] void FatalError(const char* first, const char* second, int status);
