@@ -98,6 +98,11 @@ uint8_t* File_SetBufferCapacity(uint8_t* buffer, uint32_t capacity)
     return buffer;
 }
 
+void File_ForgetBufferCapacities()
+{
+    for (BufferCapacity& slot : caps) slot = {nullptr, 0};
+}
+
 int32_t File_LoadWhole(const char* prefix, const char* name, uint8_t*& buffer, int32_t length)
 {
     char joined[k_joined_name_size];

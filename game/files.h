@@ -23,6 +23,8 @@ FILE* Platform_Fopen(const char* name, const char* mode);
 
 // Records how many bytes `buffer` holds, so File_LoadWhole refuses larger files.
 uint8_t* File_SetBufferCapacity(uint8_t* buffer, uint32_t capacity);
+// Empties the table as at process start (the game never does; tests do).
+void File_ForgetBufferCapacities();
 
 // Loads prefix + name: `length` > 0 reads that many bytes, otherwise the whole
 // file. -1 always allocates a new buffer of the file's size; otherwise a buffer

@@ -54,7 +54,9 @@ std::vector<std::string> list_dir(const std::string& dir)
     int count = 0;
     char** entries = SDL_GlobDirectory(dir.c_str(), nullptr, 0, &count);
     if (entries) {
-        for (int i = 0; i < count; ++i) names.emplace_back(entries[i]);
+        // The glob walks the whole tree; keep the folder's own entries.
+        for (int i = 0; i < count; ++i)
+            if (!std::strchr(entries[i], '/')) names.emplace_back(entries[i]);
         SDL_free(entries);
     }
     return names;
