@@ -3,10 +3,17 @@
 #include "video.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dseg_fields.h"
+#include "files.h"
 #include "host.h"
+#include "lzw.h"
+#include "pic.h"
+#include "platform.h"
 
 uint8_t vram[VRAM_SIZE];
 uint8_t dac[768];
@@ -304,3 +311,73 @@ void Pal_Black(int first, int end)
 // The storm lightning flash and the colour cycle are not built yet: the page
 // flip's palette step changes nothing until they are.
 void Pal_CycleEffects() {}
+
+// --- the HUD panel picture ---------------------------------------------------
+
+namespace {
+
+constexpr uint32_t k_panel_bytes = 0x5280;  // 66 rows of 320 pixels
+constexpr int k_panel_rows = 66;
+constexpr int k_panel_width = 320;
+constexpr int k_panel_split_line = 175;
+constexpr uint16_t k_panel_view_start = 82 * VGA_LINE_ADDRESSES;  // 7,872: the view above the panel
+constexpr size_t k_palette_file_bytes = 192;
+
+// Replaces the last four characters of `path` with the four of `ending`. A
+// shorter path gets the ending appended.
+std::string replace_ending(const std::string& path, const char* ending)
+{
+    const size_t keep = path.size() >= 4 ? path.size() - 4 : path.size();
+    return path.substr(0, keep) + std::string(ending).substr(0, 4);
+}
+
+}  // namespace
+
+void Pic_LoadHudPanel(const char* name)
+{
+    const std::string path = std::string(df::hud_panel_folder.c_str()) + name;
+    std::memset(vram, 0, sizeof vram);
+
+    FILE* f = Platform_Fopen(path.c_str(), df::read_mode_text);
+    if (!f) FatalError(path.c_str(), df::not_found_text, 1);
+
+    long file_size = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) file_size = std::max(0L, std::ftell(f));
+    std::fseek(f, 0, SEEK_SET);
+    // Zeroed, and never under the four header bytes, so a short file reads as an empty picture.
+    auto* picture = static_cast<uint8_t*>(std::calloc(k_panel_bytes, 1));
+    auto* packed = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(std::max(file_size, 4L)), 1));
+    if (!picture || !packed) {
+        std::fclose(f);
+        FatalError(df::hud_panel_alloc_text, path.c_str(), 7);
+    }
+    const size_t got = std::fread(packed, 1, static_cast<size_t>(file_size), f);
+    if (LZW_PackedSize(packed) > k_panel_bytes) {
+        std::fclose(f);
+        FatalError(path.c_str(), ": picture larger than its 0x5280-byte buffer (the original would overwrite memory)", 7);
+    }
+    LZW_Unpack(packed, static_cast<uint32_t>(got), picture);
+    std::free(packed);
+    std::fclose(f);
+
+    // Row y of the panel goes to line y from address 0: what the card shows
+    // below the split line.
+    for (int y = 0; y < k_panel_rows; ++y)
+        std::memcpy(vram + y * VGA_LINE_PIXELS, picture + y * k_panel_width, k_panel_width);
+
+    const std::string palette_path = replace_ending(path, df::hud_panel_palette_ext.c_str());
+    f = Platform_Fopen(palette_path.c_str(), df::read_mode_text);
+    if (!f) {
+        std::free(picture);
+        FatalError(palette_path.c_str(), df::hud_palette_missing_text, 1);
+    }
+    uint8_t colours[k_palette_file_bytes] = {};
+    const size_t read = std::fread(colours, 1, sizeof colours, f);
+    (void)read;  // a short file leaves the remaining colours black
+    std::fclose(f);
+    store_file_palette(colours);
+
+    crtc.split = k_panel_split_line;
+    crtc.start = k_panel_view_start;
+    std::free(picture);
+}

@@ -66,3 +66,9 @@ void Pal_Black(int first, int end);
 
 // --- palette effects ---
 void Pal_CycleEffects();
+
+// --- the HUD panel picture ---
+// Loads the cockpit panel (a packed picture of at most 66 rows) into the start
+// of video memory, which the display shows below the split line, with its
+// palette in entries 0..63, and sets the split at line 175.
+void Pic_LoadHudPanel(const char* name);
