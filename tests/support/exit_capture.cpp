@@ -5,20 +5,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "temp_dir.h"
-
-namespace {
-std::string slurp(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-}  // namespace
 
 ExitResult capture_exit(const std::function<void()>& body)
 {
@@ -45,7 +33,7 @@ ExitResult capture_exit(const std::function<void()>& body)
         r.status = WEXITSTATUS(wstatus);
     else if (WIFSIGNALED(wstatus))
         r.status = 128 + WTERMSIG(wstatus);
-    r.out = slurp(out_path);
-    r.err = slurp(err_path);
+    r.out = read_text(out_path);
+    r.err = read_text(err_path);
     return r;
 }

@@ -43,4 +43,10 @@ std::vector<uint8_t> read_file(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
 }
 
+std::string read_text(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 bool file_exists(const std::string& path) { return fs::exists(path); }

@@ -25,4 +25,6 @@ private:
 };
 
 std::vector<uint8_t> read_file(const std::string& path);
+// The whole file as a string (empty when it cannot be read).
+std::string read_text(const std::string& path);
 bool file_exists(const std::string& path);
