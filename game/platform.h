@@ -1,6 +1,8 @@
 // DOS services the whole game leans on: the random generator (its state is the
 // image's rand_seed, so a seeded run repeats exactly), the small integer
-// helpers of the DOS program's runtime, and the fatal-error exit.
+// helpers of the DOS program's runtime, the fatal-error exit; and the game's
+// input: the keyboard interrupt handler, controls, joystick and key waits
+// (platform_input.cpp).
 //
 // Where the DOS program divided by a value that could be zero it took a CPU
 // exception and died under the extender; these helpers stop with a message
@@ -64,3 +66,31 @@ int imod_rz(int a, int b, const char* place);
 // Stops the CD music, shuts the sound down when effects are on, and ends the
 // process with `status` and the two texts joined.
 [[noreturn]] void FatalError(const char* first, const char* second, int status);
+
+// --- keyboard, controls and joystick (platform_input.cpp) ---
+
+// The keyboard interrupt handler: one set-1 scancode byte per call (0xE0
+// prefixes included), on the main thread inside the host's event pump.
+void Kbd_ISR(uint8_t scancode_byte);
+void Kbd_Install();
+void Kbd_Restore();
+
+int Key_Up();
+int Key_Left();
+int Key_Right();
+int Key_Down();
+int Input_GetBits();
+bool Input_AnyKey();
+int Input_ReadControls();
+void Input_PollMenu();
+int Input_GetFKey();
+int Input_GetKeyCode_Stub();
+void WaitKey_Release();
+int WaitKey_Press();
+void Platform_Spin();
+
+void Joystick_Poll();
+int Joystick_ReadDirs(int* buttons);
+int Joystick_GetX();
+int Joystick_GetY();
+int Joystick_GetButtons();
