@@ -1,0 +1,155 @@
+// The window and presentation: sizes, the Alt+Enter toggle, presenting the
+// composed frame and the PNG snapshots (also without a real display).
+#include <gtest/gtest.h>
+
+#include <SDL3/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host.h"
+#include "png_writer.h"
+#include "temp_dir.h"
+#include "video.h"
+
+namespace {
+
+int g_sources = 0;
+void counting_source(uint32_t* frame, int64_t retrace)
+{
+    ++g_sources;
+    compose(frame, retrace);
+}
+
+SDL_Event key_down(SDL_Scancode sc, SDL_Keymod mod, bool repeat)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_EVENT_KEY_DOWN;
+    e.key.scancode = sc;
+    e.key.key = SDL_GetKeyFromScancode(sc, mod, false);
+    e.key.mod = mod;
+    e.key.down = true;
+    e.key.repeat = repeat;
+    return e;
+}
+
+bool fullscreen() { return (SDL_GetWindowFlags(host_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+uint32_t be32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+}  // namespace
+
+TEST(Window, SizeFollowsTheScale)
+{
+    const int cases[][3] = {{1, 320, 240}, {2, 640, 480}, {0, 960, 720}, {-4, 960, 720}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(host_init(".", c[0], false, true)) << SDL_GetError();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(host_window, &w, &h);
+        EXPECT_EQ(w, c[1]) << "scale " << c[0];
+        EXPECT_EQ(h, c[2]) << "scale " << c[0];
+        EXPECT_STREQ(SDL_GetWindowTitle(host_window), "Talonvane");
+        host_shutdown();
+        EXPECT_EQ(host_window, nullptr);
+    }
+}
+
+TEST(Window, AltEnterTogglesFullscreenOncePerPress)
+{
+    ASSERT_TRUE(host_init(".", 1, false, true)) << SDL_GetError();
+    const SDL_Event press = key_down(SDL_SCANCODE_RETURN, SDL_KMOD_LALT, false);
+    const SDL_Event repeat = key_down(SDL_SCANCODE_RETURN, SDL_KMOD_LALT, true);
+    const SDL_Event plain = key_down(SDL_SCANCODE_RETURN, 0, false);
+    const SDL_Event right_alt = key_down(SDL_SCANCODE_RETURN, SDL_KMOD_RALT, false);
+    EXPECT_FALSE(fullscreen());
+    host_video_event(&press);
+    SDL_SyncWindow(host_window);
+    EXPECT_TRUE(fullscreen());
+    host_video_event(&repeat);
+    host_video_event(&plain);
+    SDL_SyncWindow(host_window);
+    EXPECT_TRUE(fullscreen());
+    host_video_event(&right_alt);
+    SDL_SyncWindow(host_window);
+    EXPECT_FALSE(fullscreen());
+    host_shutdown();
+}
+
+TEST(Window, PresentCallsTheFrameSourceWithOrWithoutAWindow)
+{
+    g_sources = 0;
+    host_present(0);  // nothing registered: nothing happens
+    host_set_frame_source(counting_source);
+    host_present(1);  // no window: composes only
+    ASSERT_TRUE(host_init(".", 1, false, true)) << SDL_GetError();
+    host_present(2);
+    host_present(3);
+    host_shutdown();
+    host_set_frame_source(nullptr);
+    EXPECT_EQ(g_sources, 3);
+}
+
+TEST(SnapshotDeathTest, PresentedFramesAreSavedAsPng)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TempDir dir;
+            setenv("RZ_SNAPSHOT_DIR", dir.path().c_str(), 1);
+            setenv("RZ_SNAPSHOT_MS", "50", 1);
+            if (!host_init(".", 1, false, true)) std::exit(10);
+            Video_Init();
+            Video_SetModeX();
+            dac[3] = 63;  // colour 1 red
+            Video_FillRect(0, 0, 9, 9, 1);
+            for (int i = 0; i < 8; ++i) host_wait_vretrace();  // about 133 ms
+            host_shutdown();
+            for (int i = 0; i < 2; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof name, "snap%04d.png", i);
+                const std::vector<uint8_t> png = read_file(dir / name);
+                if (png.size() < 33 || std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8) != 0) std::exit(20 + i);
+                if (be32(png, 16) != 320 || be32(png, 20) != 240) std::exit(30 + i);
+            }
+            if (file_exists(dir / "snap0004.png")) std::exit(40);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SnapshotDeathTest, FailedSnapshotIsReportedAndTheCountGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("RZ_SNAPSHOT_DIR", "/nonexistent-rz-dir", 1);
+            setenv("RZ_SNAPSHOT_MS", "1", 1);
+            host_set_frame_source(compose);
+            host_present(0);
+            SDL_Delay(5);
+            host_present(1);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "snapshot /nonexistent-rz-dir/snap0000.png: .*\nsnapshot /nonexistent-rz-dir/snap0001.png: ");
+}
+
+TEST(Png, ChunksCarryTheirCrc)
+{
+    uint32_t px[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    const std::vector<uint8_t> png = png_encode_xrgb(px, 2, 2, 8);
+    // IHDR: 13 bytes of data, and the CRC of "IHDR" and its data (zlib's crc32).
+    ASSERT_GE(png.size(), 33u);
+    EXPECT_EQ(be32(png, 8), 13u);
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    EXPECT_EQ(png[24], 8);  // bit depth
+    EXPECT_EQ(png[25], 2);  // RGB
+    EXPECT_EQ(be32(png, 29), 0xFDD49A73u);
+    EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
+    EXPECT_EQ(be32(png, png.size() - 4), 0xAE426082u);
+}
