@@ -43,7 +43,14 @@ int64_t host_wait_vretrace()
         host_pump();
         const int64_t now = now_ns();
         if (now >= target_ns) return target;
-        SDL_DelayPrecise(static_cast<Uint64>(std::min(target_ns - now, k_max_sleep_ns)));
+        // SDL_DelayPrecise spins through the end of every delay; used for
+        // each 2 ms step it would keep a core busy a good part of the time.
+        // Plain sleeps bring the wait close, the precise one lands on the retrace.
+        const int64_t left = target_ns - now;
+        if (left > k_max_sleep_ns)
+            SDL_DelayNS(static_cast<Uint64>(k_max_sleep_ns));
+        else
+            SDL_DelayPrecise(static_cast<Uint64>(left));
     }
 }
 

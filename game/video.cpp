@@ -8,6 +8,13 @@
 #include <cstring>
 #include <string>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define RZ_COMPOSE_VBMI 1
+#include <immintrin.h>
+#else
+#define RZ_COMPOSE_VBMI 0
+#endif
+
 #include "dseg_fields.h"
 #include "files.h"
 #include "host.h"
@@ -48,21 +55,102 @@ int64_t clip_run(int64_t start, int64_t len, int64_t* skip)
     return std::max<int64_t>(0, end - (start + *skip));
 }
 
+// The DAC as the composer uses it: each 6-bit component widened to 8 bits
+// by repeating its top bits in the low ones (63 becomes 255, 0 stays 0), as
+// whole pixels and as one byte table per component.
+struct DacTables {
+    uint32_t rgb[256];
+    alignas(64) uint8_t component[3][256];  // blue, green, red
+};
+
+void convert_line_portable(const uint8_t* src, uint32_t* out, const DacTables& t)
+{
+    for (int x = 0; x < HOST_FRAME_W; ++x) out[x] = t.rgb[src[x]];
+}
+
+#if RZ_COMPOSE_VBMI
+// 64 pixels at a time: each component is a 256-byte table held in four
+// registers and looked up with two 128-entry byte permutes, then the three
+// components are interleaved into 32-bit pixels.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void convert_line_vbmi(const uint8_t* src, uint32_t* out,
+                                                                              const DacTables& t)
+{
+    __m512i tab[3][4];
+    for (int c = 0; c < 3; ++c)
+        for (int q = 0; q < 4; ++q) tab[c][q] = _mm512_load_si512(t.component[c] + 64 * q);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i first_halves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+    const __m512i second_halves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+    const __m512i even_lanes = _mm512_setr_epi64(0, 1, 4, 5, 8, 9, 12, 13);
+    const __m512i odd_lanes = _mm512_setr_epi64(2, 3, 6, 7, 10, 11, 14, 15);
+    static_assert(HOST_FRAME_W % 64 == 0);
+    for (int x = 0; x < HOST_FRAME_W; x += 64) {
+        const __m512i idx = _mm512_loadu_si512(src + x);
+        const __mmask64 high = _mm512_movepi8_mask(idx);
+        __m512i ch[3];
+        for (int c = 0; c < 3; ++c)
+            ch[c] = _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(tab[c][0], idx, tab[c][1]),
+                                           _mm512_permutex2var_epi8(tab[c][2], idx, tab[c][3]));
+        // Within each 128-bit lane: blue/green byte pairs, then red with a zero byte.
+        const __m512i bg_lo = _mm512_unpacklo_epi8(ch[0], ch[1]);
+        const __m512i bg_hi = _mm512_unpackhi_epi8(ch[0], ch[1]);
+        const __m512i r_lo = _mm512_unpacklo_epi8(ch[2], zero);
+        const __m512i r_hi = _mm512_unpackhi_epi8(ch[2], zero);
+        const __m512i p0 = _mm512_unpacklo_epi16(bg_lo, r_lo);  // pixels 16L + 0..3 of lane L
+        const __m512i p1 = _mm512_unpackhi_epi16(bg_lo, r_lo);  // 16L + 4..7
+        const __m512i p2 = _mm512_unpacklo_epi16(bg_hi, r_hi);  // 16L + 8..11
+        const __m512i p3 = _mm512_unpackhi_epi16(bg_hi, r_hi);  // 16L + 12..15
+        // Gather lane L of p0..p3 into output block L (indices count 64-bit
+        // halves of lanes; 8 and up pick from the second operand).
+        const __m512i a0 = _mm512_permutex2var_epi64(p0, first_halves, p1);   // p0.l0 p0.l1 p1.l0 p1.l1
+        const __m512i a1 = _mm512_permutex2var_epi64(p2, first_halves, p3);
+        const __m512i a2 = _mm512_permutex2var_epi64(p0, second_halves, p1);  // p0.l2 p0.l3 p1.l2 p1.l3
+        const __m512i a3 = _mm512_permutex2var_epi64(p2, second_halves, p3);
+        _mm512_storeu_si512(out + x, _mm512_permutex2var_epi64(a0, even_lanes, a1));
+        _mm512_storeu_si512(out + x + 16, _mm512_permutex2var_epi64(a0, odd_lanes, a1));
+        _mm512_storeu_si512(out + x + 32, _mm512_permutex2var_epi64(a2, even_lanes, a3));
+        _mm512_storeu_si512(out + x + 48, _mm512_permutex2var_epi64(a2, odd_lanes, a3));
+    }
+}
+
+bool cpu_has_vbmi()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vbmi");
+}
+const bool s_have_vbmi = cpu_has_vbmi();
+bool s_use_simd = true;
+#endif
+
 }  // namespace
 
-// Each 6-bit DAC component becomes 8 bits by repeating its top bits in the
-// low ones, so 63 is full white 255 and 0 stays black.
+void compose_use_simd(bool on)
+{
+#if RZ_COMPOSE_VBMI
+    s_use_simd = on;
+#else
+    (void)on;
+#endif
+}
+
 void compose(uint32_t* frame, int64_t)
 {
-    uint32_t rgb[256];
+    DacTables t;
     for (int i = 0; i < 256; ++i) {
         uint32_t px = 0;
         for (int k = 0; k < 3; ++k) {
             const uint32_t c = dac[i * 3 + k] & 63u;
-            px = (px << 8) | ((c << 2) | (c >> 4));
+            const uint32_t c8 = (c << 2) | (c >> 4);
+            t.component[2 - k][i] = static_cast<uint8_t>(c8);
+            px = (px << 8) | c8;
         }
-        rgb[i] = px;
+        t.rgb[i] = px;
     }
+    auto convert_line = convert_line_portable;
+#if RZ_COMPOSE_VBMI
+    if (s_have_vbmi && s_use_simd) convert_line = convert_line_vbmi;
+#endif
     const int split = std::min<int>(crtc.split, HOST_FRAME_H);
     for (int y = 0; y < HOST_FRAME_H; ++y) {
         // Above the split the CRTC scans from the start address with the pan;
@@ -73,11 +161,10 @@ void compose(uint32_t* frame, int64_t)
         index &= VRAM_SIZE - 1;
         uint32_t* out = frame + y * HOST_FRAME_W;
         if (index + HOST_FRAME_W <= VRAM_SIZE) {
-            const uint8_t* src = vram + index;
-            for (int x = 0; x < HOST_FRAME_W; ++x) out[x] = rgb[src[x]];
+            convert_line(vram + index, out, t);
         } else {
             // The display address counter wraps at the end of memory.
-            for (int x = 0; x < HOST_FRAME_W; ++x) out[x] = rgb[vram[(index + x) & (VRAM_SIZE - 1)]];
+            for (int x = 0; x < HOST_FRAME_W; ++x) out[x] = t.rgb[vram[(index + x) & (VRAM_SIZE - 1)]];
         }
     }
 }

@@ -33,6 +33,9 @@ extern Crtc crtc;
 
 // The host's frame source: 320 x 240 pixels 0x00RRGGBB from vram, dac and crtc.
 void compose(uint32_t* frame, int64_t retrace);
+// Lets tests and benchmarks turn off the vector path that compose takes on
+// processors with AVX-512 byte permutes (the result is the same).
+void compose_use_simd(bool on);
 
 // --- mode and display ---
 void Video_Init();

@@ -108,6 +108,22 @@ TEST_F(Vga, ComposeWrapsAtTheEndOfMemory)
     EXPECT_EQ(f[320], rgb_of(23));
 }
 
+TEST_F(Vga, VectorAndPortableComposeAgree)
+{
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (uint32_t i = 0; i < VRAM_SIZE; ++i) vram[i] = static_cast<uint8_t>(next());
+    for (uint8_t& c : dac) c = static_cast<uint8_t>(next());  // high bits set too
+    const Crtc states[] = {{0, 0, 240}, {1000, 2, 200}, {65500, 3, 240}, {30912 + 1536, 1, 1}, {65535, 0, 0}};
+    for (const Crtc& c : states) {
+        crtc = c;
+        compose_use_simd(false);
+        const auto portable = frame();
+        compose_use_simd(true);
+        EXPECT_EQ(frame(), portable) << c.start;
+    }
+}
+
 TEST_F(Vga, SplitLineFollowsTheTenBitLineCompare)
 {
     const std::pair<int, int> cases[] = {{0, 240}, {1, 1}, {200, 200}, {239, 239}, {240, 240}, {400, 240}};
