@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "sound.h"
+#include "sound_files.h"
 
 namespace {
 
 void BM_MixOneSecondFourVoices(benchmark::State& state)
 {
     const int rate_hz = static_cast<int>(state.range(0));
-    std::vector<uint8_t> bank(SFX_BANK_SIZE);
-    for (size_t i = 0; i < bank.size(); ++i) bank[i] = static_cast<uint8_t>(i * 37 + i / 251);
+    const std::vector<uint8_t> bank = effect_bank_bytes();
     // Engine voice, tractor voice and two ordinary effects, all looping so
     // that every output sample mixes four voices.
     const int effects[4] = {28, 1, 33, 34};

@@ -15,20 +15,6 @@
 
 namespace {
 
-// Level of bank byte `file_byte` (as stored in the file) after loading and mixing at `shift`.
-uint8_t mixed(uint8_t file_byte, int shift)
-{
-    const uint32_t s = static_cast<uint8_t>(file_byte ^ 0x80);
-    return static_cast<uint8_t>(128 + ((s << shift) >> 8));
-}
-
-uint32_t bank_start(int index)
-{
-    uint32_t off = 0;
-    for (int i = 0; i < index; ++i) off += g_SfxLens[i];
-    return off;
-}
-
 class SoundEffects : public ::testing::Test {
 protected:
     TempDir game;
@@ -89,7 +75,7 @@ TEST_F(SoundEffects, EffectStartsFollowTheLengthTable)
     EXPECT_EQ(Sfx_Offset(-3), 0u);
     EXPECT_EQ(Sfx_Offset(0), 0u);
     EXPECT_EQ(Sfx_Offset(1), 5054u);
-    EXPECT_EQ(Sfx_Offset(15), bank_start(15));
+    EXPECT_EQ(Sfx_Offset(15), effect_start(15));
     EXPECT_EQ(Sfx_Offset(34), 297194u - 40466u);
 }
 
@@ -97,10 +83,10 @@ TEST_F(SoundEffects, ShortEffectPlaysAllButItsLastByteThenStops)
 {
     init();
     Sfx_PlayChannel(15, 9000, 63);  // 46 bytes, step 1, shift 6
-    const uint32_t start = bank_start(15);
+    const uint32_t start = effect_start(15);
     const auto out = render(60);
     for (int k = 0; k < 60; ++k)
-        EXPECT_EQ(out[k], k < 45 ? mixed(bank[start + k], 6) : 128) << "sample " << k;
+        EXPECT_EQ(out[k], k < 45 ? mixed_level(bank[start + k], 6) : 128) << "sample " << k;
     EXPECT_TRUE(all_silent());
 }
 
@@ -114,7 +100,7 @@ TEST_F(SoundEffects, OrdinaryEffectsRotateOverChannelsOneToThree)
         const MixChannel& c = g_MixChan[expected[n]];
         const int index = effects[n] - 1;
         EXPECT_EQ(g_SfxChanRR, expected[n]);
-        EXPECT_EQ(c.data, g_SampleData + bank_start(index)) << "effect " << effects[n];
+        EXPECT_EQ(c.data, g_SampleData + effect_start(index)) << "effect " << effects[n];
         EXPECT_EQ(c.end, g_SfxLens[index] - 1);
         EXPECT_EQ(c.pos, 0u);
         EXPECT_EQ(c.loop, 0u);
@@ -168,7 +154,7 @@ TEST_F(SoundEffects, TraceLineIsPrintedWithEffectsOnOrOff)
     testing::internal::CaptureStdout();
     Sfx_Play(24, 4000, 63, -7);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "sfx 24 freq 4000 vol 63\n");
-    EXPECT_EQ(g_MixChan[2].data, g_SampleData + bank_start(23));
+    EXPECT_EQ(g_MixChan[2].data, g_SampleData + effect_start(23));
 
     unsetenv("RZ_SFX_TRACE");
     testing::internal::CaptureStdout();
@@ -223,13 +209,13 @@ TEST_F(SoundEffects, VoiceOnAGivenChannelLoopsAndIsRetuned)
     init();
     Sfx_PlayVoice(7, 15, 9000, 16, 1);  // channels above 3 mean 3
     const MixChannel& c = g_MixChan[3];
-    ASSERT_EQ(c.data, g_SampleData + bank_start(15));
+    ASSERT_EQ(c.data, g_SampleData + effect_start(15));
     EXPECT_EQ(c.loop, 1u);
     EXPECT_EQ(c.shift, 4);
-    const uint32_t start = bank_start(15);
+    const uint32_t start = effect_start(15);
     const auto out = render(100);
     for (int k = 0; k < 100; ++k)
-        EXPECT_EQ(out[k], mixed(bank[start + k % 45], 4)) << "sample " << k;
+        EXPECT_EQ(out[k], mixed_level(bank[start + k % 45], 4)) << "sample " << k;
 
     Sound_SetFreq(3, 13500);
     EXPECT_EQ(c.step, 2);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sound.h"
+
 namespace {
 
 void put16(std::vector<uint8_t>& v, uint32_t x)
@@ -50,6 +52,19 @@ std::vector<uint8_t> effect_bank_bytes(size_t size)
 void write_effect_bank(const TempDir& game, const std::vector<uint8_t>& bank)
 {
     game.write("MISC/JETSOUND.AAF", bank);
+}
+
+uint32_t effect_start(int index)
+{
+    uint32_t off = 0;
+    for (int i = 0; i < index; ++i) off += g_SfxLens[i];
+    return off;
+}
+
+uint8_t mixed_level(uint8_t file_byte, int shift)
+{
+    const uint32_t s = static_cast<uint8_t>(file_byte ^ 0x80);
+    return static_cast<uint8_t>(128 + ((s << shift) >> 8));
 }
 
 std::vector<uint8_t> wav_44k_stereo16(const std::vector<int16_t>& interleaved)

@@ -18,6 +18,11 @@ inline constexpr size_t EFFECT_BANK_BYTES = 297594;
 std::vector<uint8_t> effect_bank_bytes(size_t size = EFFECT_BANK_BYTES);
 // Writes the bank as MISC/JETSOUND.AAF below the folder.
 void write_effect_bank(const TempDir& game, const std::vector<uint8_t>& bank);
+// Where effect `index` starts in the bank: the lengths before it, added up.
+uint32_t effect_start(int index);
+// The mixer's output for one voice alone playing the file byte `file_byte`
+// (a signed sample) at volume shift `shift`.
+uint8_t mixed_level(uint8_t file_byte, int shift);
 
 // A 44-byte-header PCM WAV at 44,100 Hz, 16-bit stereo, from interleaved
 // left/right samples: the format the launcher's ripper writes.
