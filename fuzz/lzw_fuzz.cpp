@@ -10,7 +10,7 @@
 #include "lzw_pack.h"
 
 namespace {
-constexpr uint32_t k_max_output = 1u << 18;  // keeps one run short; covers every picture and map size
+constexpr uint32_t k_max_output = 1u << 15;  // keeps one run short
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -176,6 +176,8 @@ std::vector<uint8_t> lzw_unpack_reference(const uint8_t* packed, size_t packed_s
     };
 
     std::vector<uint8_t> out(size);
+    std::vector<uint8_t> backwards;
+    backwards.reserve(4096);
     uint32_t prev = read_code();
     uint64_t produced = 0;
     while (produced < size) {
@@ -198,7 +200,7 @@ std::vector<uint8_t> lzw_unpack_reference(const uint8_t* packed, size_t packed_s
                 last = fresh;
             }
         }
-        std::vector<uint8_t> backwards{suffix[prev % 4096]};
+        backwards.assign(1, suffix[prev % 4096]);
         uint32_t link = prev;
         while (link >= 256 && backwards.size() < 4096) {
             link = prefix[link % 4096];
