@@ -119,7 +119,42 @@ inline bool dseg_pointer_offset(uint32_t linear, uint32_t* offset)
 }
 inline uint32_t dseg_linear(uint32_t offset) { return DSEG_LINEAR_BASE + offset; }
 
-// Loading (defined in dseg.cpp).
+// --- loading (dseg.cpp) ----------------------------------------------------
+
+// Where an image comes from: the data object is the last object of an LE
+// executable that DOS/4GW loaded. The loader checks the object count, the
+// object's base and size, and a ten-letter marker with a pointer to it that
+// only the CD version has (the pointer also proves the fixups were applied).
+struct ImageLayout {
+    const char* file;          // relative to the game folder; named in the messages
+    uint32_t object_count;     // the data object is the last one
+    uint32_t linear_base;
+    uint32_t object_size;
+    uint32_t marker_offset;    // image offset of "ABCDEFGHIJ"
+    uint32_t marker_pointer;   // image offset of the u32 linear pointer to it
+};
+
+inline constexpr char IMAGE_MARKER[] = "ABCDEFGHIJ";
+
+// The marker is the small font's character table; the pointer at DSEG 17 is
+// the font's reference to it.
+inline constexpr ImageLayout DSEG_LAYOUT{"RZ_CDROM.EXE", 5, DSEG_LINEAR_BASE, DSEG_OBJECT_SIZE,
+                                         0xBF0, 0x11};
+inline constexpr ImageLayout ISEG_LAYOUT{"INTRO/INTRO.EXE", 6, ISEG_LINEAR_BASE, ISEG_OBJECT_SIZE,
+                                         0x260, 0x7B5};
+
+// Builds an image from the bytes of an executable already in memory: clears
+// the object's bytes of `image` (layout.object_size of them), copies the data
+// pages, applies the fixups and runs the check. Never touches `image` beyond
+// the object's size and never reads outside `file`. Returns nullptr on
+// success, else the reason the file was refused (the image is then garbage).
+const char* dseg_parse(const uint8_t* file, size_t size, const ImageLayout& layout, uint8_t* image);
+
+// Finds the executable in the game folder (host_game_path), reads it whole and
+// parses it into `image`. Returns nullptr or the reason.
+const char* dseg_load_file(const ImageLayout& layout, uint8_t* image);
+
 void Dseg_Load();
 uint8_t* Iseg_Load();
+// The loaders' fatal exit: names the file being loaded, status 1.
 [[noreturn]] void bad(const char* message);
