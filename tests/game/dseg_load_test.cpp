@@ -319,25 +319,23 @@ TEST_F(ImageFile, BadNamesTheIntroExecutable)
 }
 
 // rzport itself, headless.
-TEST(ImageLoad, MissingExecutableEndsWithTheLoaderMessage)
+TEST(ImageLoad, RzportEndsWithTheLoaderMessage)
 {
-    TempDir game;
-    ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "RZ_CDROM.EXE: not found in the game folder\n\nThe port reads the data segment of the "
-                     "original executable (Game/RZ_CDROM.EXE, CD version 1994).\n");
-}
-
-TEST(ImageLoad, RefusedExecutableEndsWithItsReason)
-{
-    TempDir game;
-    LeImageBuilder exe;
-    exe.add_record(0, LeFixup{.sources = {8}, .target_type = 2});
-    write_game_exe(game, exe);
-    ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "RZ_CDROM.EXE: import fixup in the data object\n\nThe port reads the data segment of the "
-                     "original executable (Game/RZ_CDROM.EXE, CD version 1994).\n");
+    LeImageBuilder import;
+    import.add_record(0, LeFixup{.sources = {8}, .target_type = 2});
+    const std::vector<std::pair<const LeImageBuilder*, std::string>> cases = {
+        {nullptr, "not found in the game folder"},
+        {&import, "import fixup in the data object"},
+    };
+    for (const auto& [exe, reason] : cases) {
+        TempDir game;
+        if (exe) write_game_exe(game, *exe);
+        ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "RZ_CDROM.EXE: " + reason +
+                             "\n\nThe port reads the data segment of the original executable "
+                             "(Game/RZ_CDROM.EXE, CD version 1994).\n");
+    }
 }
 
 TEST(ImageLoad, GoodExecutableReachesTheMainRoutine)
