@@ -14,7 +14,7 @@ int g_SBRate = 19920;
 
 // Lengths of the effects in the bank, in bytes. The bank file itself has no
 // directory; the DOS program carried this table in its code.
-const uint32_t g_SfxLens[SFX_COUNT] = {
+constexpr uint32_t g_SfxLens[SFX_COUNT] = {
     5054,  4186,  834,   3696,  8020, 18990, 2216,  2160,  3580,  13866, 7942, 8256,
     5850,  4390,  5324,  46,    6398, 16394, 4976,  4850,  46,    5904,  3174, 46,
     46,    4984,  2688,  5240,  15904, 10880, 14070, 6292,  11660, 48766, 40466,
