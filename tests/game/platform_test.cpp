@@ -127,15 +127,15 @@ TEST(IntegerHelpers, BitsAndSwapsOnVariablesAndImageFields)
 
 TEST(IntegerHelpers, TrimRightAndItoa)
 {
-    struct Case { const char* text; int last; const char* want; };
+    struct Case { std::string text; int last; const char* want; };
     const Case cases[] = {
         {"PILOT   ", 7, "PILOT"}, {"    ", 3, ""},       {"AB C  ", 5, "AB C"},
         {"ABC", 2, "ABC"},        {"AB   X", 4, "AB"},   {"ABC", -1, ""},
-        {"AB\0\0 ", 4, "AB"},
+        {std::string("AB\0\0 ", 5), 4, "AB"},  // zero bytes count as trailing blanks
     };
     for (const Case& c : cases) {
         char buf[16] = {};
-        std::memcpy(buf, c.text, 6);
+        std::memcpy(buf, c.text.data(), c.text.size());
         Str_TrimRight(buf, c.last);
         EXPECT_STREQ(buf, c.want) << "'" << c.text << "' " << c.last;
     }
