@@ -4,6 +4,7 @@
 // letterboxing and nearest-neighbour sampling to whatever size the window has.
 #include <SDL3/SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,11 +40,8 @@ void snapshot()
         const char* dir = SDL_getenv("RZ_SNAPSHOT_DIR");
         snap.dir = dir ? dir : "";
         const char* ms = SDL_getenv("RZ_SNAPSHOT_MS");
-        if (ms && ms[0]) {
-            char* end = nullptr;
-            long long v = std::strtoll(ms, &end, 10);
-            if (end != ms && *end == 0 && v > 0) snap.interval_ns = v * 1'000'000;
-        }
+        const long long v = ms ? std::strtoll(ms, nullptr, 10) : 0;
+        if (v > 0 && v < INT64_MAX / 1'000'000) snap.interval_ns = v * 1'000'000;
     }
     if (snap.dir.empty()) return;
     const int64_t now = static_cast<int64_t>(SDL_GetTicksNS());

@@ -1,0 +1,26 @@
+// Arbitrary RZ_KEYS text through the parser and the script steps: whatever
+// the environment holds, the input must neither crash nor read past the text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host.h"
+#include "host_input.h"
+
+namespace {
+void sink(uint8_t) {}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    HostKeyEntry entry;
+    const char* next = nullptr;
+    host_parse_key_entry(text.c_str(), &entry, &next);
+
+    host_set_kbd_handler(sink);
+    host_input_reset(text.c_str());
+    for (int step = 0; step < 64; ++step) host_input_script_at(step * 0.25);
+    host_input_reset(nullptr);
+    return 0;
+}
