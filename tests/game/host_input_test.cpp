@@ -170,8 +170,8 @@ TEST_F(Keyboard, OddEventsAreHarmless)
 {
     down(SDL_SCANCODE_PRINTSCREEN);
     up(SDL_SCANCODE_PAUSE);
-    key(SDL_EVENT_KEY_DOWN, static_cast<SDL_Scancode>(-5), 0);
-    key(SDL_EVENT_KEY_UP, static_cast<SDL_Scancode>(70000), 0);
+    key(SDL_EVENT_KEY_DOWN, static_cast<SDL_Scancode>(1000), 0);
+    key(SDL_EVENT_KEY_UP, static_cast<SDL_Scancode>(SDL_SCANCODE_COUNT - 1), 0);
     for (SDL_EventType t : {SDL_EVENT_GAMEPAD_ADDED, SDL_EVENT_GAMEPAD_REMOVED, SDL_EVENT_MOUSE_MOTION,
                             SDL_EVENT_TEXT_INPUT, SDL_EVENT_WINDOW_FOCUS_GAINED, SDL_EVENT_USER})
         event(t);
