@@ -132,26 +132,40 @@ TEST_F(SoundOnDevice, DumpHoldsTheEffectStreamAtTheMixerRate)
     }
 }
 
-TEST_F(SoundOnDevice, DumpedEffectMatchesTheBank)
+TEST_F(SoundOnDevice, DumpedEffectMatchesTheBankAtBothRates)
 {
-    const std::string dump = game / "dump.wav";
-    start_host(dump);
-    ASSERT_TRUE(Sound_Init());
-    sleep_s(0.2);
-    Sfx_Play(10, 16000, 63, 0);  // bank entry 9, 13,866 bytes at step 1 and shift 6
-    sleep_s(1.0);
-    Sound_Shutdown();
+    // The same samples at either rate: at 3906 Hz an effect lasts 5.1 times
+    // longer and sounds that much lower.
+    const struct { int rate; int number; double play_s; } runs[] = {
+        {19920, 10, 1.0},  // bank entry 9: 13,865 samples, 0.7 s
+        {3906, 3, 0.5},    // bank entry 2: 833 samples, 0.2 s
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.rate);
+        const std::string dump = game / ("effect" + std::to_string(run.rate) + ".wav");
+        start_host(dump);
+        g_SBRate = run.rate;
+        ASSERT_TRUE(Sound_Init());
+        sleep_s(0.2);
+        Sfx_Play(run.number, 16000, 63, 0);  // step 1, shift 6
+        sleep_s(run.play_s);
+        Sound_Shutdown();
+        host_shutdown();
 
-    const uint32_t start = effect_start(9);
-    std::vector<uint8_t> expected;
-    for (uint32_t k = 0; k + 1 < g_SfxLens[9]; ++k) expected.push_back(mixed_level(bank[start + k], 6));
-    const auto file = read_file(dump);
-    ASSERT_GT(file.size(), 44u);
-    const auto at = std::search(file.begin() + 44, file.end(), expected.begin(), expected.end());
-    ASSERT_NE(at, file.end()) << "the effect does not appear whole in the dump";
-    EXPECT_TRUE(std::all_of(file.begin() + 44, at, [](uint8_t v) { return v == 128; }));
-    EXPECT_TRUE(std::all_of(at + static_cast<long>(expected.size()), file.end(),
-                            [](uint8_t v) { return v == 128; }));
+        const int index = run.number - 1;
+        const uint32_t start = effect_start(index);
+        std::vector<uint8_t> expected;
+        for (uint32_t k = 0; k + 1 < g_SfxLens[index]; ++k)
+            expected.push_back(mixed_level(bank[start + k], 6));
+        const auto file = read_file(dump);
+        ASSERT_GT(file.size(), 44u);
+        EXPECT_EQ(read_wav_header(file).rate_hz, uint32_t(run.rate));
+        const auto at = std::search(file.begin() + 44, file.end(), expected.begin(), expected.end());
+        ASSERT_NE(at, file.end()) << "the effect does not appear whole in the dump";
+        EXPECT_TRUE(std::all_of(file.begin() + 44, at, [](uint8_t v) { return v == 128; }));
+        EXPECT_TRUE(std::all_of(at + static_cast<long>(expected.size()), file.end(),
+                                [](uint8_t v) { return v == 128; }));
+    }
 }
 
 TEST_F(SoundOnDevice, TrackPlaysFromALowerCaseFile)
