@@ -1,6 +1,7 @@
 // Cost of the effect mix: one second of output with all four voices playing,
 // rendered in the audio callback's 1,024-byte pieces. core_fraction is the
-// share of one core that mixing takes at that rate.
+// CPU time per second of output, that is the share of one core that mixing
+// takes at that rate (printed with an SI prefix: 100us is 0.01 %).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
