@@ -194,7 +194,7 @@ int Video_WaitVSync()
 // only at the next one: the pan shows a frame after the start address.
 void Video_SetStartAndPan(int x, int y, int base)
 {
-    crtc.start = static_cast<uint16_t>(base + x / 4 + y * VGA_LINE_ADDRESSES);
+    crtc.start = static_cast<uint16_t>(uint32_t(base) + uint32_t(x / 4) + uint32_t(y) * VGA_LINE_ADDRESSES);
     Video_WaitVSync();
     crtc.pan = static_cast<uint8_t>(x & 3);
 }
@@ -203,13 +203,13 @@ void Video_SetStartAndPan(int x, int y, int base)
 // has 10 bits; anything at or past 480 scan lines never matches.
 void Video_SetSplitLine(int line)
 {
-    const int value = (line * 2 - 1) & 0x3FF;
+    const int value = static_cast<int>((uint32_t(line) * 2 - 1) & 0x3FF);
     crtc.split = static_cast<uint16_t>(value >= 480 ? VGA_SPLIT_NONE : (value + 1) / 2);
 }
 
 void Video_ShowPage(int n)
 {
-    crtc.start = static_cast<uint16_t>(n * VGA_PAGE_ADDRESSES);
+    crtc.start = static_cast<uint16_t>(uint32_t(n) * VGA_PAGE_ADDRESSES);
     df::shown_page = static_cast<int16_t>(n);
 }
 
@@ -218,8 +218,8 @@ int Video_GetPage() { return df::shown_page; }
 void Video_FlipPage()
 {
     const int32_t sx = df::scroll_x;
-    crtc.start = static_cast<uint16_t>(df::scroll_y * VGA_LINE_ADDRESSES + df::draw_page_base + sx / 4 +
-                                       PAGE_VISIBLE_OFFSET);
+    crtc.start = static_cast<uint16_t>(uint32_t(df::scroll_y) * VGA_LINE_ADDRESSES + uint32_t(df::draw_page_base) +
+                                       uint32_t(sx / 4) + PAGE_VISIBLE_OFFSET);
     Video_WaitVSync();
     crtc.pan = static_cast<uint8_t>(sx & 3);
     for (int32_t i = 0, n = df::extra_retrace_waits; i < n; ++i) Video_WaitVSync();
@@ -254,12 +254,18 @@ void Video_DrawLineColor(int x1, int y1, int x2, int y2)
 void Video_DrawLine(int x1, int y1, int x2, int y2, int colour)
 {
     const uint8_t c = static_cast<uint8_t>(colour);
+    // Straight lines visit only the stretch that can lie in memory.
     if (x1 == x2) {
-        for (int64_t y = std::min(y1, y2); y <= std::max(y1, y2); ++y) plot(x1, y, c);
+        const int64_t lo = std::max<int64_t>(std::min(y1, y2), floor_div(-int64_t(x1), VGA_LINE_PIXELS));
+        const int64_t hi = std::min<int64_t>(std::max(y1, y2), floor_div(k_vram_last - x1, VGA_LINE_PIXELS));
+        for (int64_t y = lo; y <= hi; ++y) plot(x1, y, c);
         return;
     }
     if (y1 == y2) {
-        for (int64_t x = std::min(x1, x2); x <= std::max(x1, x2); ++x) plot(x, y1, c);
+        const int64_t row = int64_t(y1) * VGA_LINE_PIXELS;
+        const int64_t lo = std::max<int64_t>(std::min(x1, x2), -row);
+        const int64_t hi = std::min<int64_t>(std::max(x1, x2), k_vram_last - row);
+        for (int64_t x = lo; x <= hi; ++x) plot(x, y1, c);
         return;
     }
     if (y2 < y1) {
@@ -305,11 +311,20 @@ void Video_FillRect(int x1, int y1, int x2, int y2, int colour)
     const int64_t ylo = std::max<int64_t>(y1, floor_div(-int64_t(x2) + VGA_LINE_PIXELS - 1, VGA_LINE_PIXELS));
     const int64_t yhi = std::min<int64_t>(y2, floor_div(k_vram_last - x1, VGA_LINE_PIXELS));
     const int64_t width = int64_t(x2) - x1 + 1;
+    if (width >= VGA_LINE_PIXELS && ylo <= yhi) {
+        // Lines at least as wide as a virtual line run into each other: the
+        // rectangle is one stretch of memory.
+        const int64_t start = ylo * VGA_LINE_PIXELS + x1;
+        int64_t skip = 0;
+        const int64_t n = clip_run(start, yhi * VGA_LINE_PIXELS + x2 + 1 - start, &skip);
+        if (n > 0) std::memset(vram + (start + skip), static_cast<uint8_t>(colour), static_cast<size_t>(n));
+        return;
+    }
     for (int64_t y = ylo; y <= yhi; ++y) {
         const int64_t start = y * VGA_LINE_PIXELS + x1;
         int64_t skip = 0;
         const int64_t n = clip_run(start, width, &skip);
-        if (n > 0) std::memset(vram + start + skip, static_cast<uint8_t>(colour), static_cast<size_t>(n));
+        if (n > 0) std::memset(vram + (start + skip), static_cast<uint8_t>(colour), static_cast<size_t>(n));
     }
 }
 
@@ -317,12 +332,14 @@ void Video_BlitLinearToPlanar(const uint8_t* source, int x, int y, int width, in
 {
     if (height <= 0 || width < 4) return;
     const int64_t w = width & ~3;
-    for (int64_t r = 0; r < height; ++r) {
+    // Rows that end before memory begins are skipped without a visit.
+    const int64_t first = std::max<int64_t>(0, floor_div(-int64_t(x) - w + VGA_LINE_PIXELS, VGA_LINE_PIXELS) - y);
+    for (int64_t r = first; r < height; ++r) {
         const int64_t start = (int64_t(y) + r) * VGA_LINE_PIXELS + x;
         if (start > k_vram_last) break;  // every later row starts further on
         int64_t skip = 0;
         const int64_t n = clip_run(start, w, &skip);
-        if (n > 0) std::memcpy(vram + start + skip, source + r * w + skip, static_cast<size_t>(n));
+        if (n > 0) std::memcpy(vram + (start + skip), source + (r * w + skip), static_cast<size_t>(n));
     }
 }
 
@@ -333,7 +350,7 @@ void Video_CopyRect(int source_page, int x1, int y1, int x2, int y2, int target_
 {
     const int64_t first_group = x1 / 4;
     const int64_t groups = int64_t(x2 / 4) - first_group + 1;
-    const int lines = (y2 - y1) & 0xFF;
+    const int lines = static_cast<int>((uint32_t(y2) - uint32_t(y1)) & 0xFF);
     if (groups <= 0) return;
     for (int i = 0; i < lines; ++i) {
         const int64_t src = int64_t(source_page) * VGA_PAGE_ADDRESSES + (int64_t(y1) + i) * VGA_LINE_ADDRESSES +

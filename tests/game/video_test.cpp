@@ -2,6 +2,7 @@
 // CRTC settings, and the drawing primitives with their clipping and wrap rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -256,6 +257,29 @@ TEST_F(Vga, FillRectIsInclusiveAndClipsToMemory)
     EXPECT_EQ(pixels_of(8).size(), 6u);
     Video_FillRect(200, 682, 100000, 2000000, 9);  // ends at the last byte
     EXPECT_EQ(vram[VRAM_SIZE - 1], 9);
+}
+
+TEST_F(Vga, HugeShapesTouchOnlyMemoryAndEndQuickly)
+{
+    // Lines wider than a virtual line run into one another in flat memory.
+    Video_FillRect(-10, 5, 400, 7, 1);
+    EXPECT_EQ(pixels_of(1).size(), size_t((7 * 384 + 400) - (5 * 384 - 10) + 1));
+    EXPECT_EQ(vram[5 * 384 - 10], 1);
+    EXPECT_EQ(vram[5 * 384 - 11], 0);
+
+    Video_DrawLine(5, -1000000000, 5, 1000000000, 2);  // one pixel in every line of memory
+    EXPECT_EQ(pixels_of(2).size(), 683u);
+    Video_DrawLine(2000000000, 3, -2000000000, 3, 3);  // the whole of memory
+    EXPECT_EQ(pixels_of(3).size(), size_t(VRAM_SIZE));
+    Video_FillRect(-2000000000, -2000000000, 2000000000, 2000000000, 4);
+    EXPECT_EQ(pixels_of(4).size(), size_t(VRAM_SIZE));
+
+    std::vector<uint8_t> src(8 * 4, 5);
+    std::fill(src.begin(), src.begin() + 16, 9);
+    Video_SetModeX();
+    Video_BlitLinearToPlanar(src.data(), 0, -2, 8, 4);  // the two rows above memory are dropped
+    EXPECT_EQ(pixels_of(5).size(), 16u);
+    EXPECT_TRUE(pixels_of(9).empty());
 }
 
 TEST_F(Vga, BlitCopiesWholeGroupsOfFourColumns)
