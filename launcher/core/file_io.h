@@ -1,0 +1,35 @@
+// Small file helpers shared by the configuration model and the ripper. Paths
+// are UTF-8 text.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// A std::filesystem path from UTF-8 text, and back.
+std::filesystem::path Utf8Path(const std::string& path);
+std::string PathText(const std::filesystem::path& path);
+// `name` inside `folder`.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// fopen with a UTF-8 path; null on failure.
+std::FILE* OpenFile(const std::string& path, const char* mode);
+
+// True when `path` names an existing regular file (not a folder, pipe or device).
+bool IsRegularFile(const std::string& path);
+
+// Replaces the contents of `path`: the bytes go to a new file in the same
+// folder, which is flushed, closed and renamed over `path`. A full disk or a
+// crash leaves the old file as it was.
+bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// printf into a std::string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,151 @@
+#include "launch.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "file_io.h"
+#include "paths.h"
+
+#ifdef _WIN32
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "wx_text.h"
+#else
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+std::vector<std::string> GameArguments(const LaunchOptions& options)
+{
+    std::vector<std::string> args = {options.program, "--game-dir", options.game_folder,
+                                     "--scale", Format("%d", options.scale),
+                                     "--sb-rate", Format("%d", options.sb_rate)};
+    if (options.fullscreen) args.push_back("--fullscreen");
+    if (options.no_intro) args.push_back("--no-intro");
+    return args;
+}
+
+std::string ScaleLabel(int scale) { return Format("%d \u00d7 %d", 320 * scale, 240 * scale); }
+
+namespace {
+std::string StartError(const std::string& program, int error_code)
+{
+    return Format("Couldn't start %s.\n\n%s", FileNameOf(program).c_str(),
+                  std::system_category().message(error_code).c_str());
+}
+
+#ifndef _WIN32
+// Writes all of `n` bytes; safe between fork and exec.
+void WriteAll(int fd, const void* data, size_t n)
+{
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+}
+
+// Starts the program detached: the launcher forks a child that forks the game
+// and exits at once, so the game belongs to init and never becomes a zombie
+// of the launcher. A close-on-exec pipe carries the errno of a failed chdir or
+// exec back; a pipe closed without data means the exec succeeded.
+bool SpawnDetached(const std::vector<std::string>& args, const std::string& cwd, int& error_code)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error_code = errno;
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        error_code = errno;
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        const pid_t game = fork();
+        if (game < 0) {
+            const int e = errno;
+            WriteAll(fds[1], &e, sizeof e);
+            _exit(1);
+        }
+        if (game > 0) _exit(0);
+        // The game: default signal handling and an empty signal mask, as a
+        // program started from a shell would have.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGCHLD, SIG_DFL);
+        if (chdir(cwd.c_str()) == 0) execv(argv[0], argv.data());
+        const int e = errno;
+        WriteAll(fds[1], &e, sizeof e);
+        _exit(127);
+    }
+    close(fds[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int reported = 0;
+    ssize_t n;
+    while ((n = read(fds[0], &reported, sizeof reported)) < 0 && errno == EINTR) {
+    }
+    close(fds[0]);
+    if (n == static_cast<ssize_t>(sizeof reported)) {
+        error_code = reported;
+        return false;
+    }
+    return true;
+}
+#endif
+}  // namespace
+
+bool StartGame(const LaunchOptions& options, std::string& error)
+{
+    if (!IsRegularFile(options.program)) {
+        error = Format("The game's program isn't there:\n\n%s", options.program.c_str());
+        return false;
+    }
+    const std::vector<std::string> args = GameArguments(options);
+    const std::string folder = FolderOf(options.program);
+    const std::string cwd = folder.empty() ? std::string(".") : folder;
+#ifdef _WIN32
+    std::vector<wxString> wide;
+    for (const std::string& a : args) wide.push_back(WxText(a));
+    std::vector<const wchar_t*> argv;
+    for (const wxString& a : wide) argv.push_back(a.wc_str());
+    argv.push_back(nullptr);
+    wxExecuteEnv env;
+    env.cwd = WxText(cwd);
+    wxGetEnvMap(&env.env);
+    long pid = 0;
+    {
+        wxLogNull quiet;
+        pid = wxExecute(argv.data(), wxEXEC_ASYNC, nullptr, &env);
+    }
+    if (pid == 0) {
+        error = StartError(options.program, static_cast<int>(wxSysErrorCode()));
+        return false;
+    }
+#else
+    int error_code = 0;
+    if (!SpawnDetached(args, cwd, error_code)) {
+        error = StartError(options.program, error_code);
+        return false;
+    }
+#endif
+    return true;
+}

@@ -1,0 +1,191 @@
+#include "settings.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/stdpaths.h>
+
+#include "file_io.h"
+#include "paths.h"
+#include "wx_text.h"
+
+namespace {
+constexpr long kStyle = wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_NO_ESCAPE_CHARACTERS;
+
+wxString KeyPath(const std::string& group, const std::string& key)
+{
+    return WxText("/" + group + "/" + key);
+}
+}  // namespace
+
+SettingsStore::SettingsStore() = default;
+
+SettingsStore::SettingsStore(const std::string& file)
+{
+    wxLogNull quiet;
+    std::error_code ec;
+    std::filesystem::create_directories(Utf8Path(FolderOf(file)), ec);  // mode 0777 less umask
+    config_ = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, WxText(file),
+                                             wxEmptyString, kStyle, wxConvAuto());
+    // Values are stored as typed: a folder name with a '$' stays as it is.
+    config_->SetExpandEnvVars(false);
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::FromText(const std::string& ini_text)
+{
+    wxLogNull quiet;
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    wxMemoryInputStream in(ini_text.data(), ini_text.size());
+    store->config_ = std::make_unique<wxFileConfig>(in, wxConvAuto());
+    store->config_->SetExpandEnvVars(false);
+    return store;
+}
+
+SettingsStore::~SettingsStore() = default;
+
+int SettingsStore::ReadInt(const std::string& group, const std::string& key, int def) const
+{
+    wxLogNull quiet;
+    wxString text;
+    if (!config_->Read(KeyPath(group, key), &text)) return def;
+    long value = 0;
+    if (!text.Trim(true).Trim(false).ToLong(&value) || value < INT_MIN || value > INT_MAX) return def;
+    return static_cast<int>(value);
+}
+
+std::string SettingsStore::ReadString(const std::string& group, const std::string& key,
+                                      const std::string& def) const
+{
+    wxLogNull quiet;
+    wxString text;
+    if (!config_->Read(KeyPath(group, key), &text)) return def;
+    return Utf8Text(text);
+}
+
+void SettingsStore::WriteInt(const std::string& group, const std::string& key, int value)
+{
+    wxLogNull quiet;  // a folder that can't be written is not reported
+    config_->Write(KeyPath(group, key), static_cast<long>(value));
+    config_->Flush();
+}
+
+void SettingsStore::WriteString(const std::string& group, const std::string& key,
+                                const std::string& value)
+{
+    wxLogNull quiet;
+    config_->Write(KeyPath(group, key), WxText(value));
+    config_->Flush();
+}
+
+std::string SettingsFilePath()
+{
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    return JoinPath(JoinPath(Utf8Text(paths.GetUserConfigDir()), "Talonvane"), "settings.ini");
+}
+
+SettingsStore& Settings()
+{
+    static SettingsStore store(SettingsFilePath());
+    return store;
+}
+
+std::string LauncherFolder() { return FolderOf(Utf8Text(wxStandardPaths::Get().GetExecutablePath())); }
+
+std::string DefaultGameFolder(const std::string& exe_folder) { return JoinPath(exe_folder, "Game"); }
+
+std::string DefaultProgram(const std::string& exe_folder)
+{
+#ifdef _WIN32
+    return JoinPath(exe_folder, "rzport.exe");
+#else
+    return JoinPath(exe_folder, "rzport");
+#endif
+}
+
+LauncherSettings LoadLauncherSettings(const SettingsStore& store, const std::string& exe_folder)
+{
+    LauncherSettings s;
+    s.game_folder = store.ReadString("Game", "GameFolder", "");
+    if (s.game_folder.empty()) s.game_folder = DefaultGameFolder(exe_folder);
+    s.program = store.ReadString("Game", "Program", "");
+    if (s.program.empty()) s.program = DefaultProgram(exe_folder);
+    s.sb_rate = store.ReadInt("Game", "SbRate", 19920) == 3906 ? 3906 : 19920;
+    const int scale = store.ReadInt("Game", "Scale", 3);
+    s.scale = scale < 1 ? 1 : scale > 6 ? 6 : scale;
+    s.fullscreen = store.ReadInt("Game", "Fullscreen", 0) != 0;
+    s.no_intro = store.ReadInt("Game", "NoIntro", 0) != 0;
+    return s;
+}
+
+void SaveLauncherSettings(SettingsStore& store, const LauncherSettings& values,
+                          const std::string& exe_folder)
+{
+    const bool default_folder = SamePath(values.game_folder, DefaultGameFolder(exe_folder));
+    store.WriteString("Game", "GameFolder", default_folder ? "" : values.game_folder);
+    const bool default_program = SamePath(values.program, DefaultProgram(exe_folder));
+    store.WriteString("Game", "Program", default_program ? "" : values.program);
+    store.WriteInt("Game", "SbRate", values.sb_rate == 3906 ? 3906 : 19920);
+    store.WriteInt("Game", "Scale", values.scale);
+    store.WriteInt("Game", "Fullscreen", values.fullscreen ? 1 : 0);
+    store.WriteInt("Game", "NoIntro", values.no_intro ? 1 : 0);
+}
+
+bool ParseWindowPosition(const std::string& text, int& x, int& y)
+{
+    // Two decimal integers separated by a comma, as "%d,%d" reads them
+    // (blanks before a number allowed), each within the range of an int.
+    const char* p = text.c_str();
+    long values[2];
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1 && *p++ != ',') return false;
+        while (*p == ' ' || *p == '\t') ++p;
+        if (!(*p == '-' || *p == '+' || (*p >= '0' && *p <= '9'))) return false;
+        char* end = nullptr;
+        errno = 0;
+        values[i] = std::strtol(p, &end, 10);
+        if (end == p || errno == ERANGE || values[i] < INT_MIN || values[i] > INT_MAX) return false;
+        p = end;
+    }
+    x = static_cast<int>(values[0]);
+    y = static_cast<int>(values[1]);
+    return true;
+}
+
+bool PositionOnScreen(int x, int y, int width, const std::vector<ScreenRect>& displays)
+{
+    auto on_display = [&](long long px, long long py) {
+        for (const ScreenRect& d : displays) {
+            if (px >= d.x && py >= d.y && px < static_cast<long long>(d.x) + d.width &&
+                py < static_cast<long long>(d.y) + d.height)
+                return true;
+        }
+        return false;
+    };
+    return on_display(static_cast<long long>(x) + width / 2, static_cast<long long>(y) + 8) ||
+           on_display(static_cast<long long>(x) + 8, static_cast<long long>(y) + 8);
+}
+
+bool RestoreWindowPosition(const SettingsStore& store, const std::string& key, int width,
+                           const std::vector<ScreenRect>& displays, int& x, int& y)
+{
+    int px = 0, py = 0;
+    if (!ParseWindowPosition(store.ReadString("Windows", key, ""), px, py)) return false;
+    if (!PositionOnScreen(px, py, width, displays)) return false;
+    x = px;
+    y = py;
+    return true;
+}
+
+void SaveWindowPosition(SettingsStore& store, const std::string& key, bool minimised, int x, int y)
+{
+    if (minimised) return;
+    store.WriteString("Windows", key, Format("%d,%d", x, y));
+}

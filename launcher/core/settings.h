@@ -1,0 +1,77 @@
+// The launcher's own settings: settings.ini in the folder "Talonvane" of the
+// user's configuration folder, an INI file with the groups Game and Windows.
+// Every write is flushed at once, so a crash loses nothing already saved.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxFileConfig;
+
+class SettingsStore {
+public:
+    // Opens the INI file at `file` (created on the first write), creating its
+    // folder with all missing parents.
+    explicit SettingsStore(const std::string& file);
+    // An in-memory store read from INI text; writes stay in memory.
+    static std::unique_ptr<SettingsStore> FromText(const std::string& ini_text);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Missing, malformed and out-of-range values give the default.
+    int ReadInt(const std::string& group, const std::string& key, int def) const;
+    std::string ReadString(const std::string& group, const std::string& key,
+                           const std::string& def) const;
+    void WriteInt(const std::string& group, const std::string& key, int value);
+    void WriteString(const std::string& group, const std::string& key, const std::string& value);
+
+private:
+    SettingsStore();
+    std::unique_ptr<wxFileConfig> config_;
+};
+
+// <the toolkit's user configuration folder>/Talonvane/settings.ini; on Linux
+// the XDG folder ($XDG_CONFIG_HOME, else ~/.config).
+std::string SettingsFilePath();
+// The process-wide store at SettingsFilePath(), opened on first use.
+SettingsStore& Settings();
+
+// The folder that holds the launcher's own executable.
+std::string LauncherFolder();
+// <exe folder>/Game and <exe folder>/rzport (".exe" on Windows).
+std::string DefaultGameFolder(const std::string& exe_folder);
+std::string DefaultProgram(const std::string& exe_folder);
+
+// The values of the main window's controls that the settings keep.
+struct LauncherSettings {
+    std::string game_folder;  // Folder field
+    std::string program;      // Program field
+    int sb_rate = 19920;      // 19920 or 3906
+    int scale = 3;            // window multiple 1 to 6
+    bool fullscreen = false;
+    bool no_intro = false;
+};
+
+// Fills the controls' values; empty paths become the defaults.
+LauncherSettings LoadLauncherSettings(const SettingsStore& store, const std::string& exe_folder);
+// Stores them; a path equal to its default is stored empty, so the launcher
+// and its Game folder can move together.
+void SaveLauncherSettings(SettingsStore& store, const LauncherSettings& values,
+                          const std::string& exe_folder);
+
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// "%d,%d"; false for anything else.
+bool ParseWindowPosition(const std::string& text, int& x, int& y);
+// True when a window of `width` at (x, y) shows its title bar on one of the
+// displays: the point (x + width/2, y + 8), or else (x + 8, y + 8).
+bool PositionOnScreen(int x, int y, int width, const std::vector<ScreenRect>& displays);
+// Reads "Windows"/key; true with the position when it is on a display.
+bool RestoreWindowPosition(const SettingsStore& store, const std::string& key, int width,
+                           const std::vector<ScreenRect>& displays, int& x, int& y);
+// Writes "Windows"/key, unless the window is minimised.
+void SaveWindowPosition(SettingsStore& store, const std::string& key, bool minimised, int x, int y);

@@ -1,0 +1,112 @@
+#include "launch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "temp_dir.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(GameArguments, FixedOrderWithOptionalSwitchesLast)
+{
+    LaunchOptions o;
+    o.program = "/opt/t/rzport";
+    o.game_folder = "/games/talon vane";
+    EXPECT_EQ(GameArguments(o),
+              (Args{"/opt/t/rzport", "--game-dir", "/games/talon vane", "--scale", "3", "--sb-rate", "19920"}));
+    o.scale = 6;
+    o.fullscreen = true;
+    o.no_intro = true;
+    o.sb_rate = 3906;
+    EXPECT_EQ(GameArguments(o), (Args{"/opt/t/rzport", "--game-dir", "/games/talon vane", "--scale", "6",
+                                      "--sb-rate", "3906", "--fullscreen", "--no-intro"}));
+    o.fullscreen = false;
+    EXPECT_EQ(GameArguments(o).back(), "--no-intro");
+    EXPECT_EQ(GameArguments(o).size(), 8u);
+}
+
+TEST(GameArguments, ScaleLabels)
+{
+    EXPECT_EQ(ScaleLabel(1), "320 \u00d7 240");
+    EXPECT_EQ(ScaleLabel(3), "960 \u00d7 720");
+    EXPECT_EQ(ScaleLabel(6), "1920 \u00d7 1440");
+}
+
+// A stand-in for rzport: records its working folder and arguments, one per
+// line, next to itself.
+void WriteRecorder(const std::string& path)
+{
+    std::ofstream f(path);
+    f << "#!/bin/sh\n"
+         "{ pwd -P; for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
+         "mv \"$0.tmp\" \"$0.out\"\n";
+    f.close();
+    chmod(path.c_str(), 0755);
+}
+
+std::vector<std::string> WaitForLines(const std::string& path)
+{
+    for (int i = 0; i < 1000 && !file_exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream f(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(f, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(StartGame, PassesTheArgumentVectorAndRunsInTheProgramsFolder)
+{
+    TempDir dir;
+    dir.mkdir("my games/bin");
+    dir.mkdir("my games/Talon Vane");
+    const std::string program = dir / "my games/bin/rz port";
+    WriteRecorder(program);
+
+    LaunchOptions o;
+    o.program = program;
+    o.game_folder = dir / "my games/Talon Vane";
+    o.scale = 2;
+    o.sb_rate = 3906;
+    o.fullscreen = true;
+    o.no_intro = true;
+    std::string error;
+    ASSERT_TRUE(StartGame(o, error)) << error;
+    const std::vector<std::string> lines = WaitForLines(program + ".out");
+    ASSERT_FALSE(lines.empty()) << "the program did not run";
+    EXPECT_EQ(lines[0], std::filesystem::canonical(dir / "my games/bin").string());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), GameArguments(o));
+}
+
+TEST(StartGame, ReportsAMissingOrUnstartableProgram)
+{
+    TempDir dir;
+    LaunchOptions o;
+    o.program = dir / "rzport";
+    o.game_folder = dir.path();
+    std::string error;
+    EXPECT_FALSE(StartGame(o, error));
+    EXPECT_EQ(error, "The game's program isn't there:\n\n" + (dir / "rzport"));
+
+    dir.mkdir("rzport");  // a folder is not a program
+    EXPECT_FALSE(StartGame(o, error));
+    EXPECT_EQ(error, "The game's program isn't there:\n\n" + (dir / "rzport"));
+
+    dir.write("bin/rzport", std::string("not a program"));
+    chmod((dir / "bin/rzport").c_str(), 0644);
+    o.program = dir / "bin/rzport";
+    EXPECT_FALSE(StartGame(o, error));
+    EXPECT_EQ(error, "Couldn't start rzport.\n\nPermission denied");
+
+    chmod((dir / "bin/rzport").c_str(), 0755);  // executable, but no format the system knows
+    EXPECT_FALSE(StartGame(o, error));
+    EXPECT_EQ(error, "Couldn't start rzport.\n\nExec format error");
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "temp_dir.h"
+
+namespace {
+
+TEST(Settings, LiveInTheXdgConfigFolderAndAreFlushedAtOnce)
+{
+    TempDir home;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    EXPECT_EQ(SettingsFilePath(), home / "config/Talonvane/settings.ini");
+    {
+        SettingsStore store(SettingsFilePath());
+        EXPECT_TRUE(file_exists(home / "config/Talonvane")) << "the folder is made on opening";
+        store.WriteString("Game", "GameFolder", "/games/$HOME/a b");
+        store.WriteInt("Game", "Scale", 5);
+        // Flushed: the file already holds the values, typed as they were.
+        const std::vector<uint8_t> bytes = read_file(home / "config/Talonvane/settings.ini");
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text.find("[Game]"), std::string::npos) << text;
+        EXPECT_NE(text.find("GameFolder=/games/$HOME/a b"), std::string::npos) << text;
+        EXPECT_NE(text.find("Scale=5"), std::string::npos) << text;
+    }
+    SettingsStore again(SettingsFilePath());
+    EXPECT_EQ(again.ReadString("Game", "GameFolder", ""), "/games/$HOME/a b");
+    EXPECT_EQ(again.ReadInt("Game", "Scale", 3), 5);
+    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(Settings, MissingOrGarbageValuesGiveTheDefaults)
+{
+    const std::string exe = "/opt/talonvane";
+    auto load = [&](const std::string& ini) { return LoadLauncherSettings(*SettingsStore::FromText(ini), exe); };
+
+    const LauncherSettings first = load("");
+    EXPECT_EQ(first.game_folder, "/opt/talonvane/Game");
+    EXPECT_EQ(first.program, "/opt/talonvane/rzport");
+    EXPECT_EQ(first.sb_rate, 19920);
+    EXPECT_EQ(first.scale, 3);
+    EXPECT_FALSE(first.fullscreen);
+    EXPECT_FALSE(first.no_intro);
+
+    const struct {
+        const char* ini;
+        int sb_rate, scale;
+        bool fullscreen;
+    } cases[] = {
+        {"[Game]\nSbRate=3906\nScale=1\nFullscreen=1\n", 3906, 1, true},
+        {"[Game]\nSbRate=11025\nScale=9\nFullscreen=2\n", 19920, 6, true},
+        {"[Game]\nScale=0\n", 19920, 1, false},
+        {"[Game]\nScale=-5\n", 19920, 1, false},
+        {"[Game]\nSbRate=abc\nScale=4x\nFullscreen=yes\n", 19920, 3, false},
+        {"[Game]\nScale=99999999999999999999\nSbRate=3906.0\n", 19920, 3, false},
+        {"[Game]\nScale=4294967298\n", 19920, 3, false},  // 2^32 + 2 is not 2
+        {"[Game]\nScale= 2 \n", 19920, 2, false},
+        {"\x01\x02garbage\n[[[\n=\n[Game\n[Game]\nScale=2\n", 19920, 2, false},
+        {"\xff\xfe\x01garbage", 19920, 3, false},  // a UTF-16 mark before junk
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        const LauncherSettings s = load(c.ini);
+        EXPECT_EQ(s.sb_rate, c.sb_rate);
+        EXPECT_EQ(s.scale, c.scale);
+        EXPECT_EQ(s.fullscreen, c.fullscreen);
+    }
+}
+
+TEST(Settings, DefaultPathsAreStoredEmpty)
+{
+    TempDir dir;
+    dir.mkdir("exe/Game");
+    dir.write("exe/rzport", std::string());
+    const std::string exe = dir / "exe";
+    SettingsStore store(dir / "settings.ini");
+
+    LauncherSettings s;
+    s.game_folder = dir / "exe/sub/../Game";  // another spelling of the default
+    s.program = dir / "exe/./rzport";
+    s.sb_rate = 3906;
+    s.scale = 6;
+    s.no_intro = true;
+    SaveLauncherSettings(store, s, exe);
+    EXPECT_EQ(store.ReadString("Game", "GameFolder", "?"), "");
+    EXPECT_EQ(store.ReadString("Game", "Program", "?"), "");
+    EXPECT_EQ(store.ReadInt("Game", "SbRate", 0), 3906);
+    EXPECT_EQ(store.ReadInt("Game", "Scale", 0), 6);
+    EXPECT_EQ(store.ReadInt("Game", "Fullscreen", -1), 0);
+    EXPECT_EQ(store.ReadInt("Game", "NoIntro", -1), 1);
+    EXPECT_EQ(LoadLauncherSettings(store, exe).game_folder, exe + "/Game");
+
+    s.game_folder = dir / "elsewhere";
+    s.program = dir / "bin/rzport";
+    SaveLauncherSettings(store, s, exe);
+    EXPECT_EQ(store.ReadString("Game", "GameFolder", ""), dir / "elsewhere");
+    EXPECT_EQ(store.ReadString("Game", "Program", ""), dir / "bin/rzport");
+    EXPECT_EQ(LoadLauncherSettings(store, exe).program, dir / "bin/rzport");
+}
+
+TEST(WindowPosition, ParsesTwoIntegers)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int x, y;
+    } cases[] = {
+        {"100,200", true, 100, 200},
+        {"-1920,-8", true, -1920, -8},
+        {" 5, 6", true, 5, 6},
+        {"2147483647,-2147483648", true, 2147483647, -2147483648},
+        {"2147483648,0", false, 0, 0},
+        {"", false, 0, 0},
+        {"100", false, 0, 0},
+        {"100,", false, 0, 0},
+        {"100 ,200", false, 0, 0},
+        {"a,b", false, 0, 0},
+        {",5", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int x = 0, y = 0;
+        EXPECT_EQ(ParseWindowPosition(c.text, x, y), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(x, c.x) << c.text;
+            EXPECT_EQ(y, c.y) << c.text;
+        }
+    }
+}
+
+TEST(WindowPosition, RestoredOnlyOntoAConnectedDisplay)
+{
+    const std::vector<ScreenRect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const std::vector<ScreenRect> one = {{0, 0, 1920, 1080}};
+    const int w = 600;
+    EXPECT_TRUE(PositionOnScreen(100, 100, w, one));
+    EXPECT_TRUE(PositionOnScreen(2000, 100, w, two));
+    EXPECT_FALSE(PositionOnScreen(2000, 100, w, one)) << "the second monitor was removed";
+    EXPECT_TRUE(PositionOnScreen(-250, 100, w, one)) << "the title's middle is on screen";
+    EXPECT_TRUE(PositionOnScreen(1900, 100, w, one)) << "its left corner is on screen";
+    EXPECT_FALSE(PositionOnScreen(-400, 100, w, one));
+    EXPECT_FALSE(PositionOnScreen(100, -9, w, one));
+    EXPECT_FALSE(PositionOnScreen(2147483647, 2147483647, w, one));
+    EXPECT_FALSE(PositionOnScreen(100, 100, w, {}));
+
+    auto store = SettingsStore::FromText("[Windows]\nGame=2000,100\nBad=12;5\n");
+    int x = 0, y = 0;
+    EXPECT_TRUE(RestoreWindowPosition(*store, "Game", w, two, x, y));
+    EXPECT_EQ(x, 2000);
+    EXPECT_EQ(y, 100);
+    EXPECT_FALSE(RestoreWindowPosition(*store, "Game", w, one, x, y));
+    EXPECT_FALSE(RestoreWindowPosition(*store, "Bad", w, two, x, y));
+    EXPECT_FALSE(RestoreWindowPosition(*store, "None", w, two, x, y));
+
+    SaveWindowPosition(*store, "Game", true, 1, 2);
+    EXPECT_EQ(store->ReadString("Windows", "Game", ""), "2000,100") << "minimised: not written";
+    SaveWindowPosition(*store, "Game", false, -3, 40);
+    EXPECT_EQ(store->ReadString("Windows", "Game", ""), "-3,40");
+}
+
+}  // namespace
