@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/debug.h>
+
 #include "game_config.h"
 #include "settings.h"
 
@@ -23,6 +25,13 @@ std::string TempPath(const char* name)
     return dir + "/" + name;
 }
 }  // namespace
+
+// The launcher switches the toolkit's assertion messages off at start; so does the fuzzer.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    wxSetAssertHandler(nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
