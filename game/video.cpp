@@ -410,12 +410,6 @@ void Pal_Black(int first, int end)
     if (lo < hi) std::memset(dac + lo * 3, 0, static_cast<size_t>(hi - lo) * 3);
 }
 
-// --- palette effects -------------------------------------------------------
-
-// The storm lightning flash and the colour cycle are not built yet: the page
-// flip's palette step changes nothing until they are.
-void Pal_CycleEffects() {}
-
 // --- the HUD panel picture ---------------------------------------------------
 
 namespace {

@@ -67,11 +67,74 @@ void Pal_Upload(int first, int end);
 void Pal_UploadAll();
 void Pal_Black(int first, int end);
 
-// --- palette effects ---
+// --- palette effects (video_palette.cpp) ---
+// Fades DAC entries first to end - 1 over `steps` retraces: type 0 out, 1 in,
+// 2 half out, 3 half back in; a second fade of the same type does nothing.
+void Pal_Fade(int first, int end, int type, int steps);
 void Pal_CycleEffects();
+void Pal_SaveNight();
+void Pal_NightAltitude();
+void Pal_Restore();
 
 // --- the HUD panel picture ---
 // Loads the cockpit panel (a packed picture of at most 66 rows) into the start
 // of video memory, which the display shows below the split line, with its
 // palette in entries 0..63, and sets the split at line 175.
 void Pic_LoadHudPanel(const char* name);
+
+// --- sprite banks, blits and the sprite queue (video_sprites.cpp) ---
+//
+// A sprite record: hot spot x and y, width in 4-pixel groups, height (u16
+// each), then the pixels plane by plane. Sprite numbers run from 1; the
+// size queries and the queue's hot-spot test know 1 to 530.
+inline constexpr int SPRITE_TAB_SIZE = 2048;
+inline constexpr int SPRITE_QUERY_LAST = 530;
+inline constexpr int SPRITE_QUEUE_CAPACITY = 182;
+
+extern uint8_t* g_SpriteBank;
+extern uint32_t g_SpriteBankSize;
+extern uint8_t* g_SpriteTab[SPRITE_TAB_SIZE];
+
+// First call: loads, unpacks and indexes the bank; returns where the record
+// walk ended. Later calls read the mission's sprite colours; return 95.
+int Sprites_LoadSpx(const char* name);
+// Fills g_SpriteTab from an unpacked bank, adding the image's sprite colour
+// offset to the pixels; stops at the first record that does not fit.
+uint32_t Sprites_IndexBank(uint8_t* bank, uint32_t size);
+// Frees the bank and empties the table (the game never does; tests do).
+void Sprites_ForgetBank();
+int Sprites_CountInBank(const uint8_t* data, uint32_t length);
+void Sprites_ReplaceFromBank(int sprite, int record, const uint8_t* bank, uint32_t bank_size);
+
+void Sprite_Blit(int x, int y, const uint8_t* sprite, int page);
+void Sprite_BlitShift(int x, int y, const uint8_t* sprite, int page);
+void Sprite_BlitMirror(int x, int y, const uint8_t* sprite, int page);
+void Sprite_DrawNow(int x, int y, int number);
+void Sprite_DrawNowShift(int x, int y, int number);
+int Sprite_GetX(int number);
+int Sprite_GetY(int number);
+int Sprite_GetWidth(int number);
+int Sprite_GetHeight(int number);
+int Sprite_Mirror(int number);
+void Sprite_ClearQueue();
+void Sprite_Queue(int x, int y, int number);
+void Sprite_DrawQueue();
+
+// --- fonts and text (video_text.cpp) ---
+//
+// Both fonts are files of 16-byte pixel rows; the character orders are texts
+// of the image. The page flag 1 draws into the back buffer (draw_page_base),
+// 0 relative to address 0.
+extern uint8_t* g_SmallFont;
+extern uint32_t g_SmallFontSize;
+extern uint8_t* g_BigFont;
+extern uint32_t g_BigFontSize;
+
+void Fonts_Load();
+void Text_DrawSmall(int x, int y, const char* text, int page_flag);
+void Text_DrawBig(int x, int y, const char* text, int page_flag);
+int Text_WidthSmall(const char* text);
+int Text_WidthBig(const char* text);
+int Text_FitWidth(const char* text, int width);
+void Text_DrawDigit(int x, int y, int digit);
+void Text_DrawNumber(int x, int y, int value, int count);
