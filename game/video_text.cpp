@@ -111,6 +111,26 @@ int big_advance(char c)
 
 int page_lines(int page_flag) { return page_flag * df::draw_page_base / VGA_LINE_ADDRESSES; }
 
+// Walks a text with the pen: a line break returns to x `line` lines lower, a
+// character missing from the order advances `missing`, any other is handed
+// to `glyph` (character, glyph number, pen), which returns its advance.
+template <class DrawGlyph>
+void walk_text(const char* order, int x, int y, const char* text, int line, int missing, DrawGlyph glyph)
+{
+    int px = x;
+    int py = y;
+    for (; *text; ++text) {
+        const char c = upper(*text);
+        if (c == '\n') {
+            py += line;
+            px = x;
+            continue;
+        }
+        const int g = glyph_number(order, c);
+        px += g < 0 ? missing : glyph(c, g, px, py);
+    }
+}
+
 }  // namespace
 
 void Fonts_Load()
@@ -122,63 +142,34 @@ void Fonts_Load()
 
 void Text_DrawSmall(int x, int y, const char* text, int page_flag)
 {
-    const char* order = charset(df::small_font_charset_ptr);
     const uint8_t ink = df::night_mission ? k_night_ink : k_ink;
-    int px = x;
-    int py = y + page_lines(page_flag);
-    for (; *text; ++text) {
-        const char c = upper(*text);
-        if (c == '\n') {
-            py += k_small_line;
-            px = x;
-            continue;
-        }
-        const int g = glyph_number(order, c);
-        if (g < 0) {
-            px += 2;
-            continue;
-        }
-        if (c == ' ') {
-            px += 4;
-            continue;
-        }
-        const Glyph gl = small_glyph(c, g);
-        for (int r = 0; r < gl.rows; ++r)
-            for (int col = 0; col < k_font_row_bytes; ++col)
-                if (font_byte(g_SmallFont, g_SmallFontSize, gl.offset + r * k_font_row_bytes + col))
-                    Video_PutPixel(px + col, py + gl.dy + r, ink);
-        px += glyph_width(g_SmallFont, g_SmallFontSize, gl) + 2;
-    }
+    walk_text(charset(df::small_font_charset_ptr), x, y + page_lines(page_flag), text, k_small_line, 2,
+              [ink](char c, int g, int px, int py) {
+                  if (c == ' ') return 4;
+                  const Glyph gl = small_glyph(c, g);
+                  for (int r = 0; r < gl.rows; ++r)
+                      for (int col = 0; col < k_font_row_bytes; ++col)
+                          if (font_byte(g_SmallFont, g_SmallFontSize, gl.offset + r * k_font_row_bytes + col))
+                              Video_PutPixel(px + col, py + gl.dy + r, ink);
+                  return glyph_width(g_SmallFont, g_SmallFontSize, gl) + 2;
+              });
 }
 
 // Big glyphs carry their own shadow: byte 1 is white ink, byte 5 black, any
 // other nonzero byte only widens the glyph.
 void Text_DrawBig(int x, int y, const char* text, int page_flag)
 {
-    const char* order = charset(df::big_font_charset_ptr);
-    int px = x;
-    int py = y + page_lines(page_flag);
-    for (; *text; ++text) {
-        const char c = upper(*text);
-        if (c == '\n') {
-            py += k_big_line;
-            px = x;
-            continue;
-        }
-        const int g = glyph_number(order, c);
-        if (g < 0) {
-            px += 4;
-            continue;
-        }
-        const Glyph gl = big_glyph(g);
-        for (int r = 0; r < gl.rows; ++r)
-            for (int col = 0; col < k_font_row_bytes; ++col) {
-                const uint8_t v = font_byte(g_BigFont, g_BigFontSize, gl.offset + r * k_font_row_bytes + col);
-                if (v == 1) Video_PutPixel(px + col, py + r, k_ink);
-                if (v == 5) Video_PutPixel(px + col, py + r, k_big_shadow);
-            }
-        px += glyph_width(g_BigFont, g_BigFontSize, gl);
-    }
+    walk_text(charset(df::big_font_charset_ptr), x, y + page_lines(page_flag), text, k_big_line, 4,
+              [](char, int g, int px, int py) {
+                  const Glyph gl = big_glyph(g);
+                  for (int r = 0; r < gl.rows; ++r)
+                      for (int col = 0; col < k_font_row_bytes; ++col) {
+                          const uint8_t v = font_byte(g_BigFont, g_BigFontSize, gl.offset + r * k_font_row_bytes + col);
+                          if (v == 1) Video_PutPixel(px + col, py + r, k_ink);
+                          if (v == 5) Video_PutPixel(px + col, py + r, k_big_shadow);
+                      }
+                  return glyph_width(g_BigFont, g_BigFontSize, gl);
+              });
 }
 
 int Text_WidthSmall(const char* text)
