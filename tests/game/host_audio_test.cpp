@@ -29,6 +29,14 @@ void counter_render(uint8_t* out, int len)
     if (len > g_largest) g_largest = len;
 }
 
+// The same counter for a second stream, started from 0 before its device
+// can call it, so the second dump is in order too.
+uint8_t g_next2 = 0;
+void counter_render2(uint8_t* out, int len)
+{
+    for (int i = 0; i < len; ++i) out[i] = g_next2++;
+}
+
 uint32_t le32(const std::vector<uint8_t>& b, size_t at)
 {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -121,9 +129,9 @@ TEST_F(Audio, OpeningAgainCompletesTheEarlierDump)
     ASSERT_TRUE(host_audio_open(3906, counter_render));
     wait_for_bytes(2000);
     set_env("RZ_AUDIO_DUMP", (dir / "second.wav"));
-    ASSERT_TRUE(host_audio_open(19920, counter_render));
+    g_next2 = 0;
+    ASSERT_TRUE(host_audio_open(19920, counter_render2));
     EXPECT_GE(check_dump(dir / "first.wav", 3906), 2000u);
-    g_next = 0;
     host_audio_close();
     host_audio_close();  // closing twice is harmless
     check_dump(dir / "second.wav", 19920);
