@@ -1,0 +1,96 @@
+#include "console_modes.h"
+
+#include <filesystem>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "file_io.h"
+#include "game_config.h"
+#include "ripper.h"
+#include "wx_text.h"
+
+namespace {
+int Fail(std::FILE* out, const std::string& text)
+{
+    std::fprintf(out, "FAIL: %s\n", text.c_str());
+    return 1;
+}
+}  // namespace
+
+int SelfTestConfig(const std::string& path, std::FILE* out)
+{
+    std::vector<uint8_t> stored;
+    if (!ReadFileBytes(path, stored)) {
+        std::fprintf(out, "FAIL: can't read %s\n", path.c_str());
+        return 1;
+    }
+    GameConfig config;
+    std::string error;
+    if (!ReadGameConfig(path, config, error)) return Fail(out, "RZ.CFG " + error);
+
+    const auto& w = config.words;
+    std::fprintf(out,
+                 "music %d, effects %d, detail %d, joystick %d (calibration %d %d %d %d), SB IRQ %d\n",
+                 w[cfg_music], w[cfg_effects], w[cfg_detail], w[cfg_joystick], w[cfg_joy_x_low],
+                 w[cfg_joy_y_low], w[cfg_joy_x_high], w[cfg_joy_y_high], w[cfg_sb_irq]);
+    for (const KeyAction& a : KeyActions())
+        std::fprintf(out, "  %-40s %s (0x%02x)\n", a.name, KeyName(w[a.word]).c_str(), w[a.word]);
+
+    // A fresh file "rzcfg..." in the system's temporary folder, made by the toolkit.
+    std::string temp;
+    {
+        wxLogNull quiet;
+        const wxString prefix = wxFileName(wxFileName::GetTempDir(), "rzcfg").GetFullPath();
+        temp = Utf8Text(wxFileName::CreateTempFileName(prefix));
+    }
+    std::error_code ec;
+    if (temp.empty() || !WriteGameConfig(temp, config, error)) {
+        if (!temp.empty()) std::filesystem::remove(Utf8Path(temp), ec);
+        return Fail(out, "can't write a temporary file");
+    }
+    std::vector<uint8_t> written;
+    const bool read_back = ReadFileBytes(temp, written);
+    std::filesystem::remove(Utf8Path(temp), ec);
+    if (!read_back || written != stored)
+        return Fail(out, Format("written %zu bytes differ from the %zu read", written.size(), stored.size()));
+
+    std::fprintf(out, "OK: %zu bytes written back byte-identical\n", written.size());
+    const bool defaults = stored == GameConfigBytes(DefaultGameConfig());
+    std::fprintf(out, "%s: equal to the launcher's defaults\n", defaults ? "OK" : "NOTE: not");
+    return 0;
+}
+
+int Rip(const std::string& cue, const std::string& folder, std::FILE* out)
+{
+    int last_track = -1;
+    auto progress = [&](int track, double) {
+        if (track != last_track) {
+            last_track = track;
+            std::fprintf(out, "track %2d\n", track);
+            std::fflush(out);
+        }
+        return true;
+    };
+    std::string error;
+    std::vector<std::string> written;
+    if (!RipTracks(cue, folder, progress, error, written)) return Fail(out, error);
+    for (const std::string& path : written) std::fprintf(out, "%s\n", path.c_str());
+    return 0;
+}
+
+bool IsConsoleMode(const std::vector<std::string>& args)
+{
+    return (args.size() > 2 && args[1] == "--selftest-cfg") || (args.size() > 3 && args[1] == "--rip");
+}
+
+std::optional<int> RunConsoleMode(const std::vector<std::string>& args, std::FILE* out)
+{
+    std::optional<int> code;
+    if (args.size() > 2 && args[1] == "--selftest-cfg")
+        code = SelfTestConfig(args[2], out);
+    else if (args.size() > 3 && args[1] == "--rip")
+        code = Rip(args[2], args[3], out);
+    if (code) std::fflush(out);
+    return code;
+}

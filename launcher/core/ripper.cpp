@@ -1,0 +1,297 @@
+#include "ripper.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <regex>
+#include <system_error>
+
+#include "file_io.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A cue sheet is a few lines of text; anything far larger is not one.
+constexpr std::uintmax_t kMaxCueBytes = 1 << 20;
+// The longest line looked at: a FILE line with a name of the longest path a
+// file system takes. The regular expressions below recurse once per character
+// matched, so an unbounded line could exhaust the stack.
+constexpr std::size_t kMaxLineBytes = 4352;
+
+std::string Latin1ToUtf8(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> CueLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        const char* blanks = " \t\f\v";
+        const std::size_t first = line.find_first_not_of(blanks);
+        if (first == std::string::npos) continue;
+        line = line.substr(first, line.find_last_not_of(blanks) - first + 1);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// A decimal number of the cue sheet; false when it does not fit in an int.
+bool ParseNumber(const std::string& digits, long long& value)
+{
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc() && end == digits.data() + digits.size() &&
+           value <= std::numeric_limits<int>::max();
+}
+
+// The FILE name resolved against the cue sheet's folder: "~" is the home
+// folder, relative names are below the cue sheet, "." and ".." are resolved.
+fs::path ResolveImage(const std::string& name, const fs::path& cue_dir)
+{
+    fs::path p = Utf8Path(name);
+    if (name == "~" || name.starts_with("~/")) {
+        const char* home = std::getenv("HOME");
+        if (home) p = Utf8Path(home) / Utf8Path(name.substr(name.size() > 1 ? 2 : 1));
+    }
+    if (p.is_relative()) p = cue_dir / p;
+    return p.lexically_normal();
+}
+
+bool InsideFolder(const fs::path& p, const fs::path& folder)
+{
+    const fs::path rel = p.lexically_relative(folder);
+    return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+bool SeekTo(std::FILE* f, int64_t offset)
+{
+#ifdef _WIN32
+    return _fseeki64(f, offset, SEEK_SET) == 0;
+#else
+    return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void Put16(std::vector<uint8_t>& b, std::size_t at, uint16_t v)
+{
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void PutTag(std::vector<uint8_t>& b, std::size_t at, const char* tag)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(tag[i]);
+}
+
+}  // namespace
+
+bool ParseCue(const std::string& cue_path, std::string& image_path, std::vector<CueTrack>& tracks,
+              std::string& error)
+{
+    FilePtr f(IsRegularFile(cue_path) ? OpenFile(cue_path, "rb") : nullptr);
+    if (!f) {
+        error = Format("Couldn't open %s.", cue_path.c_str());
+        return false;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(Utf8Path(cue_path), ec);
+    if (!ec && size > kMaxCueBytes) {
+        error = Format("%s is too large for a .cue file.", cue_path.c_str());
+        return false;
+    }
+    std::string text;
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) {
+        text.append(chunk, n);
+        if (text.size() > kMaxCueBytes) {
+            error = Format("%s is too large for a .cue file.", cue_path.c_str());
+            return false;
+        }
+    }
+    if (std::ferror(f.get())) {
+        error = Format("Couldn't read %s.", cue_path.c_str());
+        return false;
+    }
+
+    image_path.clear();
+    tracks.clear();
+    static const std::regex file_re("^FILE \"(.+)\" BINARY");
+    static const std::regex track_re("^TRACK (\\d+) (\\S+)");
+    static const std::regex index_re("^INDEX 0?1 (\\d+):(\\d+):(\\d+)");
+    std::string image_name;
+    int line_number = 0;
+    for (const std::string& line : CueLines(text)) {
+        ++line_number;
+        if (line.size() > kMaxLineBytes) {
+            error = Format("Line %d of the .cue file is too long.", line_number);
+            return false;
+        }
+        std::smatch m;
+        if (std::regex_search(line, m, file_re)) image_name = Latin1ToUtf8(m[1].str());
+        if (std::regex_search(line, m, track_re)) {
+            long long number = 0;
+            if (!ParseNumber(m[1].str(), number)) {
+                error = Format("The track number %s in the .cue file is too large.", m[1].str().c_str());
+                return false;
+            }
+            tracks.push_back({static_cast<int>(number), m[2].str(), -1});
+        }
+        if (std::regex_search(line, m, index_re) && !tracks.empty()) {
+            // mm:ss:ff, 75 frames (sectors) a second.
+            long long mm = 0, ss = 0, ff = 0;
+            const bool fits = ParseNumber(m[1].str(), mm) && ParseNumber(m[2].str(), ss) &&
+                              ParseNumber(m[3].str(), ff) &&
+                              mm * 4500 + ss * 75 + ff <= std::numeric_limits<int>::max();
+            if (!fits) {
+                error = Format("The time %s:%s:%s of track %d in the .cue file is too large.",
+                               m[1].str().c_str(), m[2].str().c_str(), m[3].str().c_str(),
+                               tracks.back().number);
+                return false;
+            }
+            tracks.back().start = static_cast<int>(mm * 4500 + ss * 75 + ff);
+        }
+    }
+
+    if (image_name.empty()) {
+        error = "The .cue file names no BINARY image file.";
+        return false;
+    }
+    // The image must be the cue sheet's own: a name that leads out of its
+    // folder would let a downloaded cue sheet copy any file of the user's.
+    fs::path cue_dir = fs::absolute(Utf8Path(cue_path), ec).parent_path().lexically_normal();
+    const fs::path image = ResolveImage(image_name, cue_dir);
+    if (ec || !InsideFolder(image, cue_dir)) {
+        error = Format("The .cue file names an image outside its own folder:\n%s", PathText(image).c_str());
+        return false;
+    }
+    for (const CueTrack& t : tracks) {
+        if (t.start < 0) {
+            error = Format("Track %d of the .cue file has no INDEX 01.", t.number);
+            return false;
+        }
+    }
+    image_path = PathText(image);
+    return true;
+}
+
+std::vector<uint8_t> WavHeader(uint32_t data_bytes)
+{
+    std::vector<uint8_t> h(44);
+    PutTag(h, 0, "RIFF");
+    Put32(h, 4, data_bytes + 36);
+    PutTag(h, 8, "WAVE");
+    PutTag(h, 12, "fmt ");
+    Put32(h, 16, 16);
+    Put16(h, 20, 1);         // PCM
+    Put16(h, 22, 2);         // stereo
+    Put32(h, 24, 44100);     // samples a second
+    Put32(h, 28, 176400);    // bytes a second
+    Put16(h, 32, 4);         // bytes per stereo frame
+    Put16(h, 34, 16);        // bits per sample
+    PutTag(h, 36, "data");
+    Put32(h, 40, data_bytes);
+    return h;
+}
+
+bool RipTracks(const std::string& cue_path, const std::string& out_folder, const RipProgress& progress,
+               std::string& error, std::vector<std::string>& written)
+{
+    written.clear();
+    error.clear();
+    std::string image_path;
+    std::vector<CueTrack> tracks;
+    if (!ParseCue(cue_path, image_path, tracks, error)) return false;
+
+    FilePtr image(IsRegularFile(image_path) ? OpenFile(image_path, "rb") : nullptr);
+    std::error_code ec;
+    const std::uintmax_t image_bytes = image ? fs::file_size(Utf8Path(image_path), ec) : 0;
+    if (!image || ec) {
+        error = "Couldn't open the image the .cue names:\n" + image_path;
+        return false;
+    }
+    const int64_t sectors = static_cast<int64_t>(image_bytes / kSectorBytes);  // a partial last sector is left out
+    if (tracks.empty()) {
+        error = "The image has no audio tracks.";
+        return false;
+    }
+    // A track ends where the next one in the sheet starts, the last one at
+    // the end of the image.
+    std::vector<int64_t> lengths(tracks.size());
+    int64_t total = 0;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const int64_t end = i + 1 < tracks.size() ? tracks[i + 1].start : sectors;
+        lengths[i] = tracks[i].start < end ? end - tracks[i].start : 0;
+        if (tracks[i].type == "AUDIO") total += lengths[i];
+    }
+    if (total == 0) {
+        error = "The image has no audio tracks.";
+        return false;
+    }
+    fs::create_directories(Utf8Path(out_folder), ec);
+    if (ec || !fs::is_directory(Utf8Path(out_folder), ec)) {
+        error = Format("Couldn't create %s.", out_folder.c_str());
+        return false;
+    }
+
+    std::vector<uint8_t> buffer(static_cast<std::size_t>(kCopySectors) * kSectorBytes);
+    int64_t done = 0;
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const CueTrack& track = tracks[i];
+        if (track.type != "AUDIO") continue;
+        const std::string path = JoinPath(out_folder, Format("TRACK%02d.WAV", track.number));
+        // An image that is itself called TRACKnn.WAV in the output folder
+        // would be truncated by opening the track for writing.
+        FilePtr out(fs::equivalent(Utf8Path(path), Utf8Path(image_path), ec) ? nullptr : OpenFile(path, "wb"));
+        if (!out) {
+            error = Format("Couldn't write %s.", path.c_str());
+            return false;
+        }
+        auto give_up = [&](bool cancelled) {
+            out.reset();
+            fs::remove(Utf8Path(path), ec);
+            error = cancelled ? std::string()
+                              : Format("Couldn't rip track %d to %s.", track.number, path.c_str());
+            return false;
+        };
+        const int64_t data_bytes = lengths[i] * kSectorBytes;
+        if (data_bytes > 0xFFFFFFFFLL - 36) return give_up(false);  // more than a WAV file can hold
+        const std::vector<uint8_t> header = WavHeader(static_cast<uint32_t>(data_bytes));
+        if (std::fwrite(header.data(), 1, header.size(), out.get()) != header.size()) return give_up(false);
+        if (!SeekTo(image.get(), static_cast<int64_t>(track.start) * kSectorBytes)) return give_up(false);
+        for (int64_t left = lengths[i]; left > 0;) {
+            const int64_t chunk = left < kCopySectors ? left : kCopySectors;
+            const std::size_t bytes = static_cast<std::size_t>(chunk) * kSectorBytes;
+            if (std::fread(buffer.data(), 1, bytes, image.get()) != bytes) return give_up(false);
+            if (std::fwrite(buffer.data(), 1, bytes, out.get()) != bytes) return give_up(false);
+            left -= chunk;
+            done += chunk;
+            if (progress && !progress(track.number, static_cast<double>(done) / static_cast<double>(total)))
+                return give_up(true);
+        }
+        if (std::fclose(out.release()) != 0) return give_up(false);
+        written.push_back(path);
+    }
+    return true;
+}

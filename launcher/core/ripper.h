@@ -1,0 +1,38 @@
+// The CD music ripper: a cue sheet names one raw image of 2,352-byte sectors
+// (588 stereo frames of 16-bit samples at 44,100 Hz, exactly as the CD holds
+// them); every AUDIO track becomes TRACKnn.WAV, a 44-byte header and the raw
+// sector bytes unchanged, which is what the game plays.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+inline constexpr int kSectorBytes = 2352;
+inline constexpr int kCopySectors = 600;  // 8 seconds of audio per chunk
+
+struct CueTrack {
+    int number = 0;     // the track number written in the cue sheet
+    std::string type;   // "AUDIO", "MODE1/2352", ...
+    int start = -1;     // first sector (its INDEX 01), -1 while unknown
+};
+
+// Reads a cue sheet (ISO-8859-1 text). The image path is the last FILE line's
+// name, taken relative to the cue sheet's folder; it must lie in that folder
+// or below it. False with a message for anything unusable.
+bool ParseCue(const std::string& cue_path, std::string& image_path, std::vector<CueTrack>& tracks,
+              std::string& error);
+
+// The 44-byte header of a WAV file holding `data_bytes` of CD audio.
+std::vector<uint8_t> WavHeader(uint32_t data_bytes);
+
+// Called after every chunk with the cue's track number and the fraction of
+// all audio sectors done; returns false to cancel.
+using RipProgress = std::function<bool(int track, double fraction)>;
+
+// Writes TRACKnn.WAV for every AUDIO track into `out_folder` (created when
+// missing). On failure `error` says why; a cancel returns false with an empty
+// error. Files finished before a failure or cancel stay; a partial one is deleted.
+bool RipTracks(const std::string& cue_path, const std::string& out_folder, const RipProgress& progress,
+               std::string& error, std::vector<std::string>& written);
