@@ -295,3 +295,32 @@ bool RipTracks(const std::string& cue_path, const std::string& out_folder, const
     }
     return true;
 }
+
+int CountAudioTracks(const std::vector<CueTrack>& tracks)
+{
+    int n = 0;
+    for (const CueTrack& t : tracks) n += t.type == "AUDIO";
+    return n;
+}
+
+std::string RipReplaceQuestion(const std::string& music_dir)
+{
+    return Format("Replace the music tracks in %s?", music_dir.c_str());
+}
+
+std::string RipWritingMessage(int audio_tracks, const std::string& music_dir)
+{
+    return Format("Writing %d tracks to %s", audio_tracks, music_dir.c_str());
+}
+
+std::string RipTrackMessage(int number, int audio_tracks)
+{
+    return Format("Track %d of %d: TRACK%02d.WAV", number - 1, audio_tracks, number);
+}
+
+int RipProgressValue(double fraction) { return static_cast<int>(fraction * 999); }
+
+std::string RipDoneMessage(std::size_t written, const std::string& music_dir)
+{
+    return Format("%zu music tracks written to %s.", written, music_dir.c_str());
+}

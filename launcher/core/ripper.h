@@ -36,3 +36,16 @@ using RipProgress = std::function<bool(int track, double fraction)>;
 // error. Files finished before a failure or cancel stay; a partial one is deleted.
 bool RipTracks(const std::string& cue_path, const std::string& out_folder, const RipProgress& progress,
                std::string& error, std::vector<std::string>& written);
+
+// What the window's "Rip CD music" command shows around RipTracks.
+int CountAudioTracks(const std::vector<CueTrack>& tracks);
+// "Replace the music tracks in %s?" when TRACK02..15.WAV are partly there.
+std::string RipReplaceQuestion(const std::string& music_dir);
+// "Writing %d tracks to %s"
+std::string RipWritingMessage(int audio_tracks, const std::string& music_dir);
+// "Track %d of %d: TRACK%02d.WAV": the game's tracks start at 2, after the data track.
+std::string RipTrackMessage(int number, int audio_tracks);
+// The progress dialog's value (range 0 to 1000) for a fraction done.
+int RipProgressValue(double fraction);
+// "%zu music tracks written to %s."
+std::string RipDoneMessage(std::size_t written, const std::string& music_dir);

@@ -259,4 +259,20 @@ TEST(RipTracks, LaterFileAndIndexLinesReplaceEarlierOnes)
     EXPECT_EQ(read_file(dir / "o/TRACK07.WAV"), ExpectedWav(image, 20, 10));
 }
 
+TEST(RipMessages, CountFromTheFirstMusicTrack)
+{
+    // A game CD: a data track, then the music on tracks 2 to 15.
+    std::vector<CueTrack> tracks = {{1, "MODE1/2352", 0}};
+    for (int n = 2; n <= 15; ++n) tracks.push_back({n, "AUDIO", n * 100});
+    ASSERT_EQ(CountAudioTracks(tracks), 14);
+    EXPECT_EQ(RipTrackMessage(2, 14), "Track 1 of 14: TRACK02.WAV");
+    EXPECT_EQ(RipTrackMessage(15, 14), "Track 14 of 14: TRACK15.WAV");
+    EXPECT_EQ(RipWritingMessage(14, "/g/MUSIC"), "Writing 14 tracks to /g/MUSIC");
+    EXPECT_EQ(RipReplaceQuestion("/g/MUSIC"), "Replace the music tracks in /g/MUSIC?");
+    EXPECT_EQ(RipDoneMessage(14, "/g/MUSIC"), "14 music tracks written to /g/MUSIC.");
+    EXPECT_EQ(RipProgressValue(0.0), 0);
+    EXPECT_EQ(RipProgressValue(0.5), 499);
+    EXPECT_EQ(RipProgressValue(1.0), 999);
+}
+
 }  // namespace
