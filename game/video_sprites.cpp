@@ -180,8 +180,8 @@ void Sprites_ReplaceFromBank(int sprite, int record, const uint8_t* bank, uint32
     // The DOS routine copied w4 * h * 4 + 8 bytes counted in 16 bits; the
     // copy here never runs past the replacement's pixels, past the end of the
     // bank it comes from, or past the record it overwrites.
-    const uint32_t wanted = static_cast<uint16_t>(le_load<uint16_t>(from + 4) * le_load<uint16_t>(from + 6) * 4 +
-                                                  k_header_bytes);
+    const uint32_t wanted = static_cast<uint16_t>(
+        uint32_t(le_load<uint16_t>(from + 4)) * le_load<uint16_t>(from + 6) * 4 + k_header_bytes);
     uint64_t n = wanted > k_header_bytes ? wanted - k_header_bytes : 0;
     n = std::min<uint64_t>(n, record_length(from) - k_header_bytes);
     n = std::min<uint64_t>(n, bank_size - off - k_header_bytes);

@@ -237,6 +237,11 @@ TEST_F(Sprites, ReplacementCopiesPixelsInPlaceWithTheColourOffset)
     Sprites_ReplaceFromBank(1, 1, donor.data(), uint32_t(donor.size()));
     EXPECT_EQ(std::vector<uint8_t>(g_SpriteTab[2], g_SpriteTab[2] + 8), next);
     Sprites_ReplaceFromBank(2, 1, donor.data(), 20);
+    // A donor header that claims an enormous picture gives only what its bank has.
+    std::vector<uint8_t> huge = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 7, 7, 7, 7};
+    Sprites_ReplaceFromBank(1, 1, huge.data(), uint32_t(huge.size()));
+    EXPECT_EQ(g_SpriteTab[1][8], 8);
+    EXPECT_EQ(std::vector<uint8_t>(g_SpriteTab[2], g_SpriteTab[2] + 8), next);
     Sprites_ReplaceFromBank(9, 1, donor.data(), uint32_t(donor.size()));    // absent sprite: nothing
     Sprites_ReplaceFromBank(1, 7, donor.data(), uint32_t(donor.size()));    // absent record: nothing
 }
