@@ -39,6 +39,9 @@ Header header_of(const uint8_t* s)
     return {le_load<uint16_t>(s), le_load<uint16_t>(s + 2), s[4], s[6]};
 }
 
+// Positions add up in 32 bits and wrap, as on the DOS machine.
+int32_t add32(int32_t a, int32_t b) { return static_cast<int32_t>(uint32_t(a) + uint32_t(b)); }
+
 // Length of the record at `p` by its full 16-bit width and height.
 uint64_t record_length(const uint8_t* p)
 {
@@ -251,15 +254,16 @@ void Sprite_Queue(int x, int y, int number)
     if (count < 0 || count >= SPRITE_QUEUE_CAPACITY) return;
     const bool mirrored = number > k_mirror_mark;
     if (mirrored) number -= k_mirror_mark;
-    int64_t left = int64_t(x) + df::scroll_x;
+    const int32_t qx = add32(x, df::scroll_x);
+    int32_t left = qx;
     if (!mirrored) {
-        if (const uint8_t* s = queried_sprite(number)) left -= le_load<uint16_t>(s);
+        if (const uint8_t* s = queried_sprite(number)) left = add32(left, -int32_t(le_load<uint16_t>(s)));
     }
     const int64_t at = int64_t(count) * k_queue_fields;
     df::sprite_queue[at] = mirrored ? 1 : 0;
     df::sprite_queue[at + 1] = left < 0 ? 1 : 0;
-    df::sprite_queue[at + 2] = x + df::scroll_x;
-    df::sprite_queue[at + 3] = y + 16 + df::scroll_y;
+    df::sprite_queue[at + 2] = qx;
+    df::sprite_queue[at + 3] = add32(add32(y, 16), df::scroll_y);
     df::sprite_queue[at + 4] = number;
     df::sprite_queue_count = count + 1;
 }
@@ -274,7 +278,7 @@ void Sprite_DrawQueue()
         const int64_t at = int64_t(k) * k_queue_fields;
         // A sprite that starts left of the virtual screen is moved one line
         // width right, so that the unsigned test of the blit keeps it.
-        const int x = df::sprite_queue[at + 2] + (df::sprite_queue[at + 1] ? VGA_LINE_PIXELS : 0);
+        const int x = add32(df::sprite_queue[at + 2], df::sprite_queue[at + 1] ? VGA_LINE_PIXELS : 0);
         const int y = df::sprite_queue[at + 3];
         const uint8_t* s = sprite_for(df::sprite_queue[at + 4]);
         if (df::sprite_queue[at])

@@ -165,6 +165,12 @@ TEST_F(Sprites, ASpriteLeftOfTheScreenIsMovedOneLineWidthRight)
     EXPECT_EQ(df::sprite_queue[1], 0);
     Sprite_Queue(-1, 0, Sprite_Mirror(1));
     EXPECT_EQ(df::sprite_queue[6], 1);
+    // Positions wrap in 32 bits as the DOS program's did.
+    df::scroll_x = 1;
+    Sprite_Queue(INT32_MAX, INT32_MAX, 1);
+    EXPECT_EQ(df::sprite_queue[12], INT32_MIN);
+    EXPECT_EQ(df::sprite_queue[13], INT32_MIN + 15);
+    Sprite_DrawQueue();
 }
 
 TEST_F(Sprites, TheQueueNeverLeavesItsSpaceInTheImage)
