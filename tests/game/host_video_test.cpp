@@ -107,7 +107,9 @@ TEST(SnapshotDeathTest, PresentedFramesAreSavedAsPng)
             Video_SetModeX();
             dac[3] = 63;  // colour 1 red
             Video_FillRect(0, 0, 9, 9, 1);
+            const double start = host_seconds();
             for (int i = 0; i < 8; ++i) host_wait_vretrace();  // about 133 ms
+            const double elapsed = host_seconds() - start;
             host_shutdown();
             for (int i = 0; i < 2; ++i) {
                 char name[32];
@@ -116,7 +118,10 @@ TEST(SnapshotDeathTest, PresentedFramesAreSavedAsPng)
                 if (png.size() < 33 || std::memcmp(png.data(), "\x89PNG\r\n\x1a\n", 8) != 0) std::exit(20 + i);
                 if (be32(png, 16) != 320 || be32(png, 20) != 240) std::exit(30 + i);
             }
-            if (file_exists(dir / "snap0004.png")) std::exit(40);
+            // One snapshot per 50 ms at most, however slowly the frames came.
+            char next[32];
+            std::snprintf(next, sizeof next, "snap%04d.png", int(elapsed / 0.05) + 2);
+            if (file_exists(dir / next)) std::exit(40);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
