@@ -1,5 +1,61 @@
-// The game's main routine, outer loop, menus and save games.
+// The game's outer loop, the main menu and its options, and save games.
+//
+// Everything here works on the data segment image: the menu's choices, the
+// counters of a campaign and the tables read from the game's text files are
+// image fields, as they were in the DOS program.
 #pragma once
 
-// The DOS program's main: returns the process exit status.
-int rz_main();
+#include <cstdint>
+#include <cstdio>
+
+// Plane records and plane flight data, loaded once at start.
+extern uint8_t* g_MiscData;
+extern uint8_t* g_MiscZData;
+extern int32_t g_MiscDataSize;
+extern int32_t g_MiscZDataSize;
+
+// --- outer loop -----------------------------------------------------------
+
+// Runs the game from the first menu until the player quits.
+void Game_Run();
+// The data that stays in memory for the whole run: the game data text file,
+// the start-up table, the main sprite bank and the plane data files.
+void Game_LoadStartupData();
+
+// --- main menu and options --------------------------------------------------
+
+void MainMenu();
+// Re-reads the plane, weapon and message lists and, unless a training
+// mission restarts, the wear limits, damage texts and flight tables.
+void MainMenu_ReadGameFiles();
+void MainMenu_Draw();
+// Seeds the random numbers from RZ_SEED, or from the clock.
+void MainMenu_SeedRandom();
+// With RZ_MISSION set and a new campaign chosen: start at that mission, on
+// the map the mission file gives it.
+void MainMenu_ApplyStartMission();
+void AeroOptions_Menu();
+
+// --- screen hit zones (menus and selection screens) -------------------------
+
+void Zone_Clear();
+void Zone_Add(int id, int x1, int y1, int x2, int y2);
+// Id of the first zone that contains the point, 0 when none does.
+int Zone_HitTest(int x, int y);
+
+// --- save games -------------------------------------------------------------
+
+inline constexpr int SAVE_RECORD_SIZE = 311;
+inline constexpr int SAVE_SLOTS = 10;
+
+// File name of a save slot (1..10) into `name`; false when the name cannot be
+// used (the last slot's name holds a ':', which DOS cannot store).
+bool SaveGame_FileName(int slot, char* name, size_t capacity);
+// Writes the campaign to slot 1..10. Returns false, and leaves every file as
+// it was, for a slot whose name cannot be used.
+bool SaveGame_Write(int slot);
+// Reads a save record from an open file into the image; fields the file is
+// too short for keep their values.
+void SaveGame_Read(FILE* file);
+void SaveGame_DrawLoadPrompt();
+void SaveGame_LoadMenu();

@@ -13,6 +13,7 @@
 #include "host.h"
 #include "intro.h"
 #include "lzw.h"
+#include "platform.h"
 #include "sound.h"
 #include "video.h"
 

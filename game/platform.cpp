@@ -1,12 +1,18 @@
-// Random numbers, the integer helpers and the fatal-error exit.
+// Random numbers, the integer helpers, the fatal-error exit and the game's main routine.
 #include "platform.h"
 
 #include <charconv>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "dseg_fields.h"
+#include "files.h"
+#include "game_flow.h"
 #include "host.h"
 #include "sound.h"
+#include "video.h"
 
 namespace {
 
@@ -94,4 +100,63 @@ void FatalError(const char* first, const char* second, int status)
     CD_Stop();
     if (df::effects_on != 0) Sound_Shutdown();
     host_fatal_code(status, "%s%s", first, second);
+}
+
+// ---------------------------------------------------------------------------
+// The DOS program's main routine.
+
+// The configuration file is read over the image's configuration area in one
+// read: a file shorter than the area leaves the rest as loaded, a longer one
+// is read only as far as the area goes.
+void read_config_file()
+{
+    FILE* cfg = Platform_Fopen(df::config_file_name, df::read_mode_text);
+    if (!cfg) FatalError(df::config_missing_text, df::config_missing_suffix, 1);
+    const size_t got = std::fread(df::config_image.ptr(), 1, df::config_image.width, cfg);
+    (void)got;
+    std::fclose(cfg);
+}
+
+int rz_main()
+{
+    g_PackBuf = static_cast<uint8_t*>(std::malloc(PACK_BUF_SIZE));
+    g_PicBuf = static_cast<uint8_t*>(std::malloc(PIC_BUF_SIZE));
+    if (!g_PackBuf || !g_PicBuf) FatalError(df::out_of_memory_text, df::out_of_memory_suffix, 2);
+    File_SetBufferCapacity(g_PackBuf, PACK_BUF_SIZE);
+
+    Kbd_Install();
+    Sprites_LoadSpx(df::sprite_bank_name);
+    Zone_Clear();
+    Sprite_ClearQueue();
+
+    read_config_file();
+
+    df::joystick_on = static_cast<int16_t>(df::cfg_joystick);
+    if (df::joystick_on != 0) {
+        df::joy_x_low = df::cfg_joy_x_low;
+        df::joy_y_low = df::cfg_joy_y_low;
+        df::joy_x_high = df::cfg_joy_x_high;
+        df::joy_y_high = df::cfg_joy_y_high;
+        Joystick_Poll();
+    }
+    df::parallax_detail = static_cast<int16_t>(df::cfg_detail);
+
+    Video_SetModeX();
+    std::memset(df::palette.ptr(), 0, df::palette.width);
+    Pal_UploadAll();
+    // Every page flip waits for two more retraces: the game runs at a third
+    // of the retrace rate.
+    df::extra_retrace_waits = 2;
+
+    Game_Run();
+
+    Sound_Shutdown();
+    Video_SetTextMode();
+    std::fputs(df::closing_lines, stdout);
+    std::fputs(df::closing_line_2, stdout);
+    std::fputs(df::closing_line_3, stdout);
+    std::fputs(df::closing_line_4, stdout);
+    std::fputs(df::closing_line_5, stdout);
+    std::fflush(stdout);
+    return 0;
 }

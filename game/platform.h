@@ -94,3 +94,9 @@ int Joystick_ReadDirs(int* buttons);
 int Joystick_GetX();
 int Joystick_GetY();
 int Joystick_GetButtons();
+
+// The DOS program's main routine: sets up the machine as the game expects it,
+// runs the game and prints the closing lines. Returns the exit status.
+int rz_main();
+// Reads RZ.CFG (up to 72 bytes) into the image's configuration area.
+void read_config_file();
