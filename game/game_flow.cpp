@@ -144,7 +144,7 @@ FILE* open_or_fail(const char* name, const char* mode, const char* first, const 
 }
 
 // Numbers of a file loaded into g_MapBuf, read as 16-bit words. Reads never
-// leave the buffer; past its end a read gives 0xFFFF, the lists' end mark.
+// leave the data; past its end a read gives 0xFFFF, the lists' end mark.
 class WordReader {
 public:
     WordReader(const uint8_t* data, uint32_t size, bool big_endian) : data_(data), size_(size), be_(big_endian) {}
@@ -818,8 +818,9 @@ void read_flight_tables()
     const uint32_t loaded = static_cast<uint32_t>(size) < MAP_BUF_SIZE ? static_cast<uint32_t>(size) : MAP_BUF_SIZE;
     // The first 102 words are stored big-endian; the game swapped them in place.
     for (uint32_t i = 0; i < 102 && 2 * i + 1 < MAP_BUF_SIZE; ++i) std::swap(buf[2 * i], buf[2 * i + 1]);
-    (void)loaded;
-    WordReader r(buf, MAP_BUF_SIZE, false);
+    // The list has no length of its own: a file that ends inside it ends it
+    // (the DOS program read on through whatever the buffer held).
+    WordReader r(buf, loaded, false);
     int n = 0;
     for (;;) {
         const uint32_t v = r.next();

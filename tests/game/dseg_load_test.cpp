@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dseg.h"
+#include "dseg_fields.h"
 #include "game_folder.h"
 #include "host.h"
 #include "process.h"
@@ -340,9 +341,12 @@ TEST(ImageLoad, RzportEndsWithTheLoaderMessage)
 
 TEST(ImageLoad, GoodExecutableReachesTheMainRoutine)
 {
+    // The main routine's first file is the sprite bank the image names.
     TempDir game;
-    write_game_exe(game);
+    LeImageBuilder exe;
+    exe.set_text(df::sprite_bank_name.offset, "sprites.spx");
+    write_game_exe(game, exe);
     ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"});
-    EXPECT_EQ(r.err, "rzport: the game's main routine is not built yet\n");
+    EXPECT_EQ(r.err, "sprites.spx not found\n");
     EXPECT_EQ(r.status, 1);
 }

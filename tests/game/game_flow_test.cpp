@@ -16,8 +16,10 @@
 #include "game_flow.h"
 #include "host.h"
 #include "level.h"
+#include "menu_game.h"
 #include "platform.h"
 #include "temp_dir.h"
+#include "video.h"
 
 namespace {
 
@@ -64,13 +66,17 @@ protected:
     {
         std::memset(g_dseg, 0, sizeof g_dseg);
         apply_image_texts(flow_image_texts());
+        apply_image_texts(menu_loader_texts());
     }
     void TearDown() override { host_shutdown(); }
     void start(const FlowGame& g = FlowGame())
     {
-        write_flow_files(game, g);
+        write_menu_files(game, g);
         ASSERT_TRUE(host_init(game.path().c_str(), 3, false, false));
         if (!g_MapBuf) Mem_AllocMapBuffers();
+        // The game's main routine loads the sprite bank; the start-up's own
+        // load then only reads the colour file.
+        if (!g_SpriteBank) Sprites_LoadSpx(df::sprite_bank_name);
     }
     TempDir game;
 };
