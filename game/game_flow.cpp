@@ -119,6 +119,16 @@ void scan_into(FILE* file, const char* format, Field&& field)
     if (scan_int(file, format, v)) field = v;
 }
 
+// Pairs of numbers: for each index, one into the first table, one into the second.
+template <class A, class B>
+void scan_pairs(FILE* file, const char* format, A first, B second, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        scan_into(file, format, first[i]);
+        scan_into(file, format, second[i]);
+    }
+}
+
 // fgets into an image slot: `limit` bytes at most, terminator included. With
 // `strip` the last character (the line end) is removed after a good read.
 void read_line(FILE* file, char* slot, int limit, bool strip)
@@ -202,14 +212,8 @@ void read_game_data_file()
     FILE* f = Platform_Fopen(df::game_data_name, df::game_data_mode);
     if (!f) FatalError(df::game_data_missing_text, df::game_data_missing_suffix, 1);
     const char* fmt = df::int_scan_format;
-    for (int i = 0; i < 5; ++i) {
-        scan_into(f, fmt, df::game_data_five_a[i]);
-        scan_into(f, fmt, df::game_data_five_b[i]);
-    }
-    for (int i = 0; i < 18; ++i) {
-        scan_into(f, fmt, df::game_data_pairs_a[i]);
-        scan_into(f, fmt, df::game_data_pairs_b[i]);
-    }
+    scan_pairs(f, fmt, df::game_data_five_a, df::game_data_five_b, 5);
+    scan_pairs(f, fmt, df::game_data_pairs_a, df::game_data_pairs_b, 18);
     for (int i = 0; i < 6; ++i) scan_into(f, fmt, df::game_data_six[i]);
     char skipped[80];
     for (int i = 0; i < 4; ++i) read_line(f, skipped, sizeof skipped, false);
@@ -218,25 +222,13 @@ void read_game_data_file()
     df::game_data_word_55272 = 4;
     df::game_data_word_55276 = 8;
     for (int i = 0; i < 4; ++i) scan_into(f, fmt, df::game_data_four[i]);
-    for (int i = 0; i < 3; ++i) {
-        scan_into(f, fmt, df::game_data_pairs_d[i]);
-        scan_into(f, fmt, df::game_data_pairs_c[i]);
-    }
+    scan_pairs(f, fmt, df::game_data_pairs_d, df::game_data_pairs_c, 3);
     for (int i = 1; i <= 6; ++i) scan_into(f, fmt, df::pilot_sprites[i]);
     for (int i = 0; i < 5; ++i) scan_into(f, fmt, df::sway_sprites[i]);
     for (int i = 7; i <= 100; ++i) df::pilot_sprites[i] = i < 29 ? i + 46 : 74;
-    for (int i = 0; i < 5; ++i) {
-        scan_into(f, fmt, df::game_data_five_d[i]);
-        scan_into(f, fmt, df::game_data_five_c[i]);
-    }
-    for (int i = 0; i < 8; ++i) {
-        scan_into(f, fmt, df::game_data_eight_a[i]);
-        scan_into(f, fmt, df::game_data_eight_b[i]);
-    }
-    for (int i = 0; i < 7; ++i) {
-        scan_into(f, fmt, df::game_data_seven_a[i]);
-        scan_into(f, fmt, df::game_data_seven_b[i]);
-    }
+    scan_pairs(f, fmt, df::game_data_five_d, df::game_data_five_c, 5);
+    scan_pairs(f, fmt, df::game_data_eight_a, df::game_data_eight_b, 8);
+    scan_pairs(f, fmt, df::game_data_seven_a, df::game_data_seven_b, 7);
     // Seven records of two text lines and a number. The two line slots of a
     // record are only 40 bytes apart while a line may take 80: a long first
     // line loses its end to the second, as in the DOS program.
@@ -609,6 +601,8 @@ int Zone_HitTest(int x, int y)
 
 namespace {
 
+constexpr const char* k_cannot_create =
+    ": cannot be created (the original writes through a NULL FILE* here and stops with a DOS/4GW exception)";
 constexpr int k_save_bytes = 11;
 constexpr int k_save_words = 4;
 constexpr int k_save_table = 71;
@@ -673,7 +667,7 @@ bool SaveGame_Write(int slot)
     char dos_name[280];
     Dos_TruncatePath(name, dos_name, 260);
     char* path = host_game_path(dos_name, true);
-    if (!path) FatalError(name, ": cannot be created", 1);
+    if (!path) FatalError(name, k_cannot_create, 1);
     const std::string final_path = path;
     host_free(path);
     const std::string temp_path = final_path + ".tmp";
@@ -686,7 +680,7 @@ bool SaveGame_Write(int slot)
     if (ok) ok = std::rename(temp_path.c_str(), final_path.c_str()) == 0;
     if (!ok) {
         std::remove(temp_path.c_str());
-        FatalError(name, ": cannot be created", 1);
+        FatalError(name, k_cannot_create, 1);
     }
     return true;
 }
@@ -741,7 +735,7 @@ void read_plane_list()
 {
     FILE* f = open_or_fail(df::plane_list_name, df::list_read_mode, df::plane_list_name, df::file_missing_suffix);
     scan_into(f, df::count_scan_format, df::plane_count);
-    for (int w = 0; w <= df::plane_count; ++w) {
+    for (int w = 0; w <= df::plane_count && !std::feof(f); ++w) {
         char* slot = image_slot(df::plane_names.offset_of(w), 80);
         read_line(f, slot, 80, true);
         if (std::strcmp(slot, df::home_plane_marker) == 0) {
@@ -760,7 +754,7 @@ void read_weapon_list()
     const char* wf = df::weapon_scan_format;
     const char* cf = df::count_scan_format;
     if (df::weapon_count >= -1) {
-        for (int F = 0; F <= df::weapon_count + 1; ++F) {
+        for (int F = 0; F <= df::weapon_count + 1 && !std::feof(f); ++F) {
             read_line(f, image_slot(df::weapon_names.offset_of(F), 40), 40, true);
             for (int i = 0; i < 6; ++i) scan_into(f, wf, df::weapon_columns[6 * F + i]);
             scan_into(f, wf, df::weapon_column_a[F]);
