@@ -64,8 +64,11 @@ IntFormat int_format(const char* format)
     IntFormat f;
     const char* p = format;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
-    if (p[0] != '%' || p[1] != 'd') FatalError(format, ": scan format not understood", 1);
-    p += 2;
+    // "%ld" is the same conversion on the DOS program's 32-bit ints.
+    if (p[0] != '%') FatalError(format, ": scan format not understood", 1);
+    p += p[1] == 'l' ? 2 : 1;
+    if (*p != 'd') FatalError(format, ": scan format not understood", 1);
+    ++p;
     while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') {
         f.skip_after = true;
         ++p;
