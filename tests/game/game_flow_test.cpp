@@ -509,3 +509,21 @@ TEST_F(FlowFiles, StartMissionTakesTheMapOfTheNearestRecordThatNamesOne)
     EXPECT_EQ(df::mission_number, 0);
     unsetenv("RZ_MISSION");
 }
+
+TEST_F(FlowFiles, ScanFormatsOtherThanOneIntegerAreRefused)
+{
+    start();
+    struct Case { const char* format; bool ok; };
+    const Case cases[] = {{"%d", true}, {" %ld\n", true}, {"%s", false}, {"%d%d", false}, {"x%d", false}};
+    for (const Case& c : cases) {
+        df::int_scan_format.set(c.format);
+        const ExitResult r = capture_exit([] {
+            Game_LoadStartupData();
+            std::exit(0);
+        });
+        EXPECT_EQ(r.status, c.ok ? 0 : 1) << c.format << ": " << r.err;
+        if (!c.ok) {
+            EXPECT_EQ(r.err, std::string(c.format) + ": scan format not understood\n");
+        }
+    }
+}
