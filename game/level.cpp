@@ -11,10 +11,11 @@ uint8_t* g_MapBuf = nullptr;
 uint8_t* g_MapGrid = nullptr;
 uint8_t* g_MapVal = nullptr;
 
+// The buffers live until the process ends; a second call keeps them.
 void Mem_AllocMapBuffers()
 {
-    g_MapBuf = static_cast<uint8_t*>(std::calloc(MAP_BUF_SIZE, 1));
-    g_MapGrid = static_cast<uint8_t*>(std::calloc(MAP_GRID_SIZE, 1));
+    if (!g_MapBuf) g_MapBuf = static_cast<uint8_t*>(std::calloc(MAP_BUF_SIZE, 1));
+    if (!g_MapGrid) g_MapGrid = static_cast<uint8_t*>(std::calloc(MAP_GRID_SIZE, 1));
     if (!g_MapBuf || !g_MapGrid) FatalError("Mem_AllocMapBuffers", ": out of memory", 2);
     // A grid whose width word is 0 holds no map.
     std::memset(g_MapGrid, 0, 4);
