@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -268,6 +269,10 @@ TEST_F(FontFiles, LoadingBothFontsAndWhiteInk)
     e.ink(10, 20, k_a, 255);
     e.ink(15, 20, k_b, 255);
     EXPECT_TRUE(vram_is(e));
+    // The game keeps its fonts for good; the test gives them back.
+    std::free(g_SmallFont);
+    std::free(g_BigFont);
+    g_SmallFont = g_BigFont = nullptr;
 
     std::remove((game / "FONT/BIG.FNT").c_str());
     const ExitResult r = capture_exit([] { Fonts_Load(); });
