@@ -46,6 +46,8 @@ void host_video_shutdown();
 void host_video_event(const SDL_Event* event);
 void host_set_frame_source(host_frame_source_fn source);
 void host_present(int64_t retrace);
+// How many presents reached the renderer (unchanged frames are not drawn again).
+int64_t host_video_presents_drawn();
 
 // --- audio (host_audio.cpp) ---
 // Renders `len` bytes of unsigned 8-bit mono effect samples; runs on SDL's audio thread.

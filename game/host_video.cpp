@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ constexpr int64_t k_default_snapshot_interval_ns = 2'000'000'000;
 SDL_Texture* texture = nullptr;
 uint32_t frame[HOST_FRAME_W * HOST_FRAME_H];
 host_frame_source_fn frame_source = nullptr;
+
+// The frame on the screen now. The game often waits many retraces on a still
+// picture (menus, briefings); scaling the same frame to the window again at
+// 60 Hz only burns processor time, so an unchanged frame is not drawn again
+// until a window event (resize, expose, fullscreen) may have spoilt the screen.
+uint32_t shown[HOST_FRAME_W * HOST_FRAME_H];
+bool shown_valid = false;
+int64_t presents_drawn = 0;
 
 struct SnapshotState {
     bool looked_up = false;
@@ -90,10 +99,12 @@ void host_video_shutdown()
     texture = nullptr;
     host_renderer = nullptr;
     host_window = nullptr;
+    shown_valid = false;
 }
 
 void host_video_event(const SDL_Event* event)
 {
+    if (event->type >= SDL_EVENT_WINDOW_FIRST && event->type <= SDL_EVENT_WINDOW_LAST) shown_valid = false;
     if (!host_window || !is_fullscreen_toggle(event)) return;
     const bool is_fullscreen = (SDL_GetWindowFlags(host_window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(host_window, !is_fullscreen);
@@ -107,9 +118,15 @@ void host_present(int64_t retrace)
     frame_source(frame, retrace);
     snapshot();
     if (!texture) return;
+    if (shown_valid && std::memcmp(shown, frame, sizeof frame) == 0) return;
+    std::memcpy(shown, frame, sizeof frame);
+    shown_valid = true;
+    ++presents_drawn;
     SDL_UpdateTexture(texture, nullptr, frame, k_frame_pitch);
     SDL_SetRenderDrawColor(host_renderer, 0, 0, 0, 255);
     SDL_RenderClear(host_renderer);
     SDL_RenderTexture(host_renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(host_renderer);
 }
+
+int64_t host_video_presents_drawn() { return presents_drawn; }

@@ -94,6 +94,28 @@ TEST(Window, PresentCallsTheFrameSourceWithOrWithoutAWindow)
     EXPECT_EQ(g_sources, 3);
 }
 
+TEST(Window, UnchangedFrameIsNotDrawnAgainUntilAWindowEvent)
+{
+    host_set_frame_source(counting_source);
+    ASSERT_TRUE(host_init(".", 1, false, true)) << SDL_GetError();
+    Video_SetModeX();
+    const int64_t before = host_video_presents_drawn();
+    host_present(1);
+    host_present(2);  // same picture: composed, not drawn
+    EXPECT_EQ(host_video_presents_drawn() - before, 1);
+    dac[3] = 63;  // colour 1 red
+    Video_FillRect(0, 0, 9, 9, 1);
+    host_present(3);
+    EXPECT_EQ(host_video_presents_drawn() - before, 2);
+    SDL_Event exposed{};
+    exposed.type = SDL_EVENT_WINDOW_EXPOSED;
+    host_video_event(&exposed);
+    host_present(4);
+    EXPECT_EQ(host_video_presents_drawn() - before, 3);
+    host_shutdown();
+    host_set_frame_source(nullptr);
+}
+
 TEST(SnapshotDeathTest, PresentedFramesAreSavedAsPng)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
