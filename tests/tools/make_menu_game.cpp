@@ -1,0 +1,28 @@
+// Writes the synthetic game folder that runs from start to the main menu, so
+// a developer can watch rzport without the real game files:
+//
+//   make_menu_game OUTDIR && rzport --no-intro --game-dir OUTDIR
+#include <cstdio>
+#include <filesystem>
+
+#include "menu_game.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+        return 2;
+    }
+    TempDir game;
+    write_menu_game(game);
+    std::error_code ec;
+    std::filesystem::create_directories(argv[1], ec);
+    std::filesystem::copy(game.path(), argv[1],
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                          ec);
+    if (ec) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], ec.message().c_str());
+        return 1;
+    }
+    return 0;
+}
