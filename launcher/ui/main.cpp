@@ -114,7 +114,8 @@ int main(int argc, char** argv)
     if (IsConsoleMode(args)) {
         wxApp::SetInstance(new wxAppConsole);
         wxInitializer toolkit(argc, argv);
-        wxTheApp->SetAppName("Talonvane");
+        // The console object is no wxApp: reach it as what it is.
+        wxAppConsole::GetInstance()->SetAppName("Talonvane");
         return RunConsoleMode(args, stdout).value_or(1);
     }
     return wxEntry(argc, argv);
