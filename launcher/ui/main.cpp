@@ -3,12 +3,8 @@
 // else starts the window.
 #include <wx/app.h>
 #include <wx/cmdline.h>
-#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #ifdef __WXMSW__
 #include <wx/msw/wrapwin.h>
@@ -20,6 +16,7 @@
 #include <vector>
 
 #include "console_modes.h"
+#include "launcher_frame.h"
 
 class LauncherApp : public wxApp {
 public:
@@ -78,16 +75,7 @@ bool LauncherApp::OnInit()
     }
     if (!wxApp::OnInit()) return false;
 
-    // The launcher's main window arrives with its own work; until then a
-    // plain frame says what the program is.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Talonvane");
-    auto* panel = new wxPanel(frame);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(panel, wxID_ANY, "The launcher's windows are not built yet."),
-               wxSizerFlags().Border(wxALL, 20));
-    panel->SetSizerAndFit(sizer);
-    frame->SetClientSize(panel->GetBestSize());
-    frame->Centre();
+    auto* frame = new LauncherFrame();
     frame->Show();
     return true;
 }

@@ -1,0 +1,37 @@
+// The key dialog of the key bindings page: waits for one key press and turns
+// it into the PC keyboard scancode that RZ.CFG stores.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+class wxKeyEvent;
+class wxStaticText;
+
+// The set-1 scancode of a key press, from the hardware code where the
+// platform gives one, else from the toolkit's key code; 0 for a key the game
+// can't use.
+uint16_t ScancodeFromKeyEvent(const wxKeyEvent& event);
+
+class KeyDialog : public wxDialog {
+public:
+    KeyDialog(wxWindow* parent, const wxString& action, const wxString& current);
+    uint16_t Result() const { return result; }
+    wxString RefusalText() const;
+    // The key hook: every key press comes here before any control sees it.
+    void OnCharHook(wxKeyEvent& event);
+
+private:
+    uint16_t result = 0;
+    wxStaticText* message = nullptr;
+};
+
+// Shows the key dialog; the scancode pressed, or 0 when cancelled.
+uint16_t AskKey(wxWindow* parent, const wxString& action, const wxString& current);
+
+// Tests answer the key dialog with their own function; empty restores it.
+using AskKeyHandler = std::function<uint16_t(const wxString& action, const wxString& current)>;
+void SetAskKeyHandler(AskKeyHandler handler);

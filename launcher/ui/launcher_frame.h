@@ -1,0 +1,132 @@
+// The launcher's only top-level window: the main page (game folder, program,
+// status, Rip and Play) and four settings pages reached from the menu, one
+// page at a time. Each settings page is applied or cancelled as a whole and
+// leads back to the main page.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+
+#include "folder_check.h"
+#include "game_config.h"
+
+class wxButton;
+class wxCheckBox;
+class wxChoice;
+class wxSimplebook;
+class wxSizer;
+class wxStaticBitmap;
+class wxStaticText;
+class wxTextCtrl;
+
+enum class Page { Game = 0, Options = 1, Graphics = 2, Sound = 3, Keys = 4 };
+
+// Menu ids of the settings pages and About.
+enum : int {
+    ID_OPTIONS = 6000,
+    ID_GRAPHICS = 6001,
+    ID_SOUND = 6002,
+    ID_KEYS = 6003,
+    ID_ABOUT = 6004,
+};
+
+class LauncherFrame : public wxFrame {
+public:
+    LauncherFrame();
+
+    // What the window holds, for the application and the tests.
+    Page ShownPage() const;
+    const GameConfig& Config() const { return config; }
+    const GameConfig& PendingKeys() const { return pending_keys; }
+    const FolderCheck& LastFolderCheck() const { return folder_check; }
+
+    void ShowPage(Page p);
+    void ShowMainPage();
+    void RefreshStatus();
+    void Play();
+    void RipMusic();
+    void ShowAbout();
+
+private:
+    wxWindow* CreateMainPage(wxWindow* parent);
+    wxWindow* CreateOptionsPage(wxWindow* parent);
+    wxWindow* CreateGraphicsPage(wxWindow* parent);
+    wxWindow* CreateSoundPage(wxWindow* parent);
+    wxWindow* CreateKeysPage(wxWindow* parent);
+    void LayOutPage(wxWindow* page, Page p, const wxString& title, const wxString& tip, wxSizer* content,
+                    const wxString& apply_tip, const wxString& cancel_tip, wxButton* extra);
+    wxStaticBitmap* AddConfigNote(wxWindow* parent, const std::string& label, const std::string& help);
+    void CreateMenus();
+
+    void FitToPage();
+    void ApplyPage(Page p);
+    void CancelPage(Page p);
+    void ApplyCheckBoxes();
+    bool WriteConfig();
+    void ReloadConfig(const std::string& folder);
+    void SetCheckBoxesFromConfig();
+    bool CheckBoxesDiffer() const;
+    void SaveLauncherState();
+    void BrowseFolder();
+    void BrowseProgram();
+    void OnMenuPage(Page p);
+    void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+
+    void RefreshKeyRows();
+    void UpdateKeyWarning();
+    void ChangeKey(int row);
+    void DefaultKeys();
+
+    GameConfig config;
+    GameConfig pending_keys;
+    std::string cfg_error;
+    std::string loaded_folder;
+    FolderCheck folder_check;
+    bool building = true;
+    int saved_sb_rate = 0;
+    int saved_scale = 0;
+    bool saved_fullscreen = false;
+    bool saved_no_intro = false;
+
+    struct ConfigNote {
+        wxStaticBitmap* icon;
+        std::string label;
+        std::string help;
+    };
+    std::vector<wxWindow*> cfg_controls;
+    std::vector<ConfigNote> cfg_notes;
+    std::array<wxButton*, 5> apply_buttons{};
+    std::array<wxWindow*, 5> first_controls{};
+
+    wxSimplebook* book = nullptr;
+    // Main page.
+    wxTextCtrl* folder_text = nullptr;
+    wxTextCtrl* program_text = nullptr;
+    wxStaticBitmap* status_icon = nullptr;
+    wxStaticText* status_text = nullptr;
+    wxStaticBitmap* music_icon = nullptr;
+    wxStaticText* music_text = nullptr;
+    wxButton* rip_button = nullptr;
+    wxButton* play_button = nullptr;
+    int status_wrap = 0;
+    int music_wrap = 0;
+    // Settings pages.
+    wxCheckBox* joystick_box = nullptr;
+    wxCheckBox* no_intro_box = nullptr;
+    wxChoice* scale_choice = nullptr;
+    wxCheckBox* fullscreen_box = nullptr;
+    wxCheckBox* detail_box = nullptr;
+    wxCheckBox* music_box = nullptr;
+    wxCheckBox* effects_box = nullptr;
+    wxChoice* sb_rate_choice = nullptr;
+    // Key bindings page.
+    wxWindow* keys_page = nullptr;
+    std::vector<std::pair<int, wxButton*>> key_rows;  // word index and its button
+    wxStaticBitmap* key_warning_icon = nullptr;
+    wxStaticText* key_warning_text = nullptr;
+};

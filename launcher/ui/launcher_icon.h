@@ -1,0 +1,10 @@
+// The launcher's icon: a 16 x 16 picture of a jet over a runway, drawn in code.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/iconbndl.h>
+
+// The picture scaled (nearest pixel) to `size` x `size`.
+wxBitmap LauncherIconBitmap(int size);
+// 16, 20, 24, 32, 48, 64 and 256 pixels.
+wxIconBundle LauncherIcons();

@@ -1,0 +1,330 @@
+// The main window: pages, menus, Apply and Cancel, RZ.CFG writes, Play,
+// browsing, bad folders and About.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "game_config.h"
+#include "launcher_icon.h"
+#include "settings.h"
+#include "ui_harness.h"
+#include "wx_text.h"
+
+namespace {
+
+ino_t Inode(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+GameConfig ReadConfig(const std::string& path)
+{
+    const std::vector<uint8_t> bytes = read_file(path);
+    EXPECT_EQ(bytes.size(), kGameConfigBytes);
+    return bytes.size() >= kGameConfigBytes ? GameConfigFromBytes(bytes.data()) : GameConfig{};
+}
+
+const int kPageItems[] = {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS};
+
+TEST_F(FrameTest, MenuOpensEachPageEscCancelsOnlyWithoutModifiers)
+{
+    MakeGame(dir, "g");
+    Open(dir / "g");
+    ASSERT_EQ(frame->ShownPage(), Page::Game);
+    EXPECT_GE(ClientWidth(), 520);
+    Key(WXK_ESCAPE);  // nothing to cancel on the main page
+    EXPECT_EQ(frame->ShownPage(), Page::Game);
+
+    const std::pair<int, Page> pages[] = {
+        {ID_OPTIONS, Page::Options}, {ID_GRAPHICS, Page::Graphics}, {ID_SOUND, Page::Sound}, {ID_KEYS, Page::Keys}};
+    for (const auto& [id, page] : pages) {
+        SCOPED_TRACE(id);
+        Menu(id);
+        ASSERT_EQ(frame->ShownPage(), page);
+        EXPECT_GE(ClientWidth(), page == Page::Keys ? 780 : 520);
+        EXPECT_EQ(frame->GetDefaultItem(), OnPage("apply"));
+        for (int item : kPageItems) EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(item));
+        // The handlers themselves also ignore the menu while a page is open.
+        Menu(page == Page::Options ? ID_KEYS : ID_OPTIONS);
+        EXPECT_EQ(frame->ShownPage(), page);
+        Key(WXK_ESCAPE, /*shift=*/true);
+        Key(WXK_ESCAPE, false, /*ctrl=*/true);
+        EXPECT_EQ(frame->ShownPage(), page);
+        Key(WXK_ESCAPE);
+        EXPECT_EQ(frame->ShownPage(), Page::Game);
+        for (int item : kPageItems) EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(item));
+        EXPECT_EQ(frame->GetDefaultItem(), Find("play"));
+    }
+}
+
+TEST_F(FrameTest, GraphicsCancelRestoresAndApplyStoresScaleWithoutTouchingRzCfg)
+{
+    MakeGame(dir, "g");
+    GameConfig stored = DefaultGameConfig();
+    stored.words[cfg_key_word4] = 0xBEEF;
+    dir.write("g/RZ.CFG", GameConfigBytes(stored));
+    const ino_t inode = Inode(dir / "g/RZ.CFG");
+    Open(dir / "g");
+    auto* scale = Get<wxChoice>("scale");
+    auto* fullscreen = Get<wxCheckBox>("fullscreen");
+    ASSERT_EQ(scale->GetSelection(), 2);
+
+    Menu(ID_GRAPHICS);
+    scale->SetSelection(5);
+    fullscreen->SetValue(true);
+    Click(OnPage("cancel"));
+    EXPECT_EQ(frame->ShownPage(), Page::Game);
+    EXPECT_EQ(scale->GetSelection(), 2);
+    EXPECT_FALSE(fullscreen->GetValue());
+
+    Menu(ID_GRAPHICS);
+    scale->SetSelection(0);
+    Click(OnPage("apply"));
+    EXPECT_EQ(frame->ShownPage(), Page::Game);
+    EXPECT_EQ(Settings().ReadInt("Game", "Scale", 0), 1);
+    EXPECT_EQ(Inode(dir / "g/RZ.CFG"), inode);
+    EXPECT_EQ(ReadConfig(dir / "g/RZ.CFG"), stored);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FrameTest, ApplyWritesRzCfgOnlyWhenACheckBoxChanged)
+{
+    MakeGame(dir, "g");
+    GameConfig stored = DefaultGameConfig();
+    for (int w = cfg_joy_x_low; w <= cfg_joy_y_high; ++w) stored.words[w] = 0;  // unusable thresholds
+    stored.words[cfg_key_word6] = 0x1234;
+    stored.words[cfg_sb_irq] = 7;
+    dir.write("g/RZ.CFG", GameConfigBytes(stored));
+    const ino_t inode = Inode(dir / "g/RZ.CFG");
+    Open(dir / "g");
+
+    Menu(ID_SOUND);
+    Click(OnPage("apply"));
+    Menu(ID_OPTIONS);
+    Click(OnPage("apply"));
+    EXPECT_EQ(Inode(dir / "g/RZ.CFG"), inode) << "nothing changed, nothing written";
+
+    Menu(ID_OPTIONS);
+    Get<wxCheckBox>("joystick")->SetValue(true);
+    Click(OnPage("apply"));
+    GameConfig expected = stored;
+    expected.words[cfg_joystick] = 1;
+    expected.words[cfg_joy_x_low] = 277;
+    expected.words[cfg_joy_y_low] = 264;
+    expected.words[cfg_joy_x_high] = 1059;
+    expected.words[cfg_joy_y_high] = 1052;
+    EXPECT_EQ(ReadConfig(dir / "g/RZ.CFG"), expected);
+
+    Menu(ID_SOUND);
+    Get<wxCheckBox>("cd_music")->SetValue(false);
+    Click(OnPage("apply"));
+    expected.words[cfg_music] = 0;
+    EXPECT_EQ(ReadConfig(dir / "g/RZ.CFG"), expected);
+    EXPECT_EQ(frame->Config(), expected);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FrameTest, CloseOnSoundPageDropsItsChangesAndSavesTheSettingsBefore)
+{
+    MakeGame(dir, "g");
+    Open(dir / "g");
+    Menu(ID_SOUND);
+    Get<wxChoice>("sb_rate")->SetSelection(1);
+    Get<wxCheckBox>("cd_music")->SetValue(false);
+    frame->Close();
+    Pump();
+    EXPECT_FALSE(frame);
+    EXPECT_EQ(Settings().ReadInt("Game", "SbRate", 0), 19920);
+    EXPECT_FALSE(file_exists(dir / "g/RZ.CFG"));
+    EXPECT_NE(Settings().ReadString("Windows", "Game", ""), "");
+}
+
+TEST_F(FrameTest, FolderThatFailsItsCheckDisablesEveryRzCfgControl)
+{
+    MakeGame(dir, "nomap");
+    std::filesystem::remove(dir / "nomap/MAP");
+    struct Case {
+        std::string folder;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"", "This folder isn't there."},
+        {dir / "missing", "This folder isn't there."},
+        {dir / "nomap", "This folder needs the game's files: MAP folder is missing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Open(c.folder);
+        EXPECT_EQ(Get<wxStaticText>("status")->GetLabelText().ToStdString(), c.status);
+        EXPECT_EQ(Get<wxStaticText>("music")->GetLabelText(), "");
+        for (const char* name : {"joystick", "detail", "cd_music", "effects", "default_keys", "play", "rip"})
+            EXPECT_FALSE(Find(name)->IsEnabled()) << name;
+        for (int row = 0; row < 18; ++row) EXPECT_FALSE(Find(wxString::Format("key%d", row))->IsEnabled());
+        // Nothing is written for such a folder, not even by Play.
+        Click("play");
+        EXPECT_TRUE(messages.empty());
+        frame->Destroy();
+        Pump();
+    }
+    EXPECT_FALSE(file_exists(dir / "nomap/RZ.CFG"));
+}
+
+TEST_F(FrameTest, UnreadableRzCfgNeitherBlocksNorIsShownAsRead)
+{
+    MakeGame(dir, "g");
+    ASSERT_EQ(mkfifo((dir / "g/RZ.CFG").c_str(), 0644), 0);  // a read would wait forever
+    Open(dir / "g");
+    EXPECT_EQ(frame->Config(), DefaultGameConfig());
+    EXPECT_TRUE(Find("joystick")->IsEnabled());
+}
+
+TEST_F(FrameTest, FailedWriteShowsTheErrorAndKeepsTheChange)
+{
+    MakeGame(dir, "g");
+    dir.mkdir("g/RZ.CFG");  // a folder where the file should be: no write can succeed
+    WriteRecorder(dir / "rzport");
+    Open(dir / "g", dir / "rzport");
+
+    Menu(ID_SOUND);
+    Get<wxCheckBox>("cd_music")->SetValue(false);
+    Click(OnPage("apply"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, WxText("Couldn't write " + (dir / "g/RZ.CFG") + "."));
+    EXPECT_EQ(messages[0].caption, "Talonvane");
+    EXPECT_EQ(messages[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(frame->Config().words[cfg_music], 0);
+    Menu(ID_SOUND);
+    EXPECT_FALSE(Get<wxCheckBox>("cd_music")->GetValue());
+    Click(OnPage("cancel"));
+
+    // Play must write RZ.CFG first; it fails, so the game is not started.
+    Click("play");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, messages[0].text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(file_exists(dir / "rzport.out"));
+}
+
+std::vector<std::string> WaitForLines(const std::string& path)
+{
+    for (int i = 0; i < 500 && !file_exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> lines;
+    std::string text = read_text(path), line;
+    for (char c : text) {
+        if (c == '\n') lines.push_back(std::exchange(line, {}));
+        else line += c;
+    }
+    return lines;
+}
+
+TEST_F(FrameTest, PlayWritesAMissingRzCfgAndStartsTheGameWithTheChosenOptions)
+{
+    MakeGame(dir, "game folder");
+    dir.mkdir("bin");
+    WriteRecorder(dir / "bin/rzport");
+    Open(dir / "game folder", dir / "bin/rzport");
+    ASSERT_TRUE(Find("play")->IsEnabled());
+    Menu(ID_GRAPHICS);
+    Get<wxCheckBox>("fullscreen")->SetValue(true);
+    Get<wxCheckBox>("detail")->SetValue(false);
+    Click(OnPage("apply"));
+    Menu(ID_SOUND);
+    Get<wxChoice>("sb_rate")->SetSelection(1);
+    Click(OnPage("apply"));
+
+    Click("play");
+    EXPECT_TRUE(messages.empty());
+    const std::vector<std::string> lines = WaitForLines(dir / "bin/rzport.out");
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], std::filesystem::canonical(dir / "bin").string());  // the program's folder
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+              (std::vector<std::string>{dir / "bin/rzport", "--game-dir", dir / "game folder", "--scale", "3",
+                                        "--sb-rate", "3906", "--fullscreen"}));
+    GameConfig expected = DefaultGameConfig();
+    expected.words[cfg_detail] = 0;
+    EXPECT_EQ(ReadConfig(dir / "game folder/RZ.CFG"), expected);
+
+    // The program vanishes after the last refresh.
+    std::filesystem::remove(dir / "bin/rzport");
+    Click("play");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, WxText("The game's program isn't there:\n\n" + (dir / "bin/rzport")));
+    EXPECT_EQ(messages[0].style, wxOK | wxICON_ERROR);
+    EXPECT_FALSE(Find("play")->IsEnabled());
+}
+
+TEST_F(FrameTest, BrowsingForTheFolderRefreshesTheStatus)
+{
+    MakeGame(dir, "g");
+    WriteRecorder(dir / "rzport");
+    Open(dir / "nowhere", dir / "rzport");
+    EXPECT_FALSE(Find("play")->IsEnabled());
+    std::vector<ChooserRequest> asked;
+    std::optional<std::string> answer;
+    SetChooserHandler([&](const ChooserRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    Click("browse_folder");  // cancelled
+    EXPECT_EQ(Get<wxTextCtrl>("folder")->GetValue(), WxText(dir / "nowhere"));
+    answer = dir / "g";
+    Click("browse_folder");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].folder);
+    EXPECT_EQ(asked[1].title, "Choose the folder with the game's files");
+    EXPECT_EQ(asked[1].start, dir / "nowhere");
+    EXPECT_EQ(Get<wxTextCtrl>("folder")->GetValue(), WxText(dir / "g"));
+    EXPECT_TRUE(Find("play")->IsEnabled());
+    EXPECT_EQ(Get<wxStaticText>("status")->GetLabelText(), "Found Talonvane (CD version).");
+
+    answer = dir / "other/rz";
+    Click("browse_program");
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_FALSE(asked[2].folder);
+    EXPECT_EQ(asked[2].title, "Choose rzport");
+    EXPECT_EQ(asked[2].start, dir.path());
+    EXPECT_EQ(asked[2].name, "rzport");
+    EXPECT_EQ(asked[2].filter, "Programs (*.exe)|*.exe|All files (*.*)|*.*");
+    EXPECT_EQ(Get<wxStaticText>("status")->GetLabelText(), "rz isn't there.");
+    EXPECT_FALSE(Find("play")->IsEnabled());
+}
+
+TEST_F(FrameTest, AboutBoxAndIcons)
+{
+    Open(dir / "g");
+    wxString title, heading;
+    g_on_modal = [&](wxDialog* dialog) {
+        title = dialog->GetTitle();
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child); text && heading.empty()) heading = text->GetLabel();
+        return static_cast<int>(wxID_OK);
+    };
+    Menu(ID_ABOUT);
+    EXPECT_EQ(title, "About Talonvane");
+    EXPECT_EQ(heading, "Talonvane 0.2.0");
+
+    const wxIconBundle icons = frame->GetIcons();
+    ASSERT_EQ(icons.GetIconCount(), 7u);
+    for (int size : {16, 20, 24, 32, 48, 64, 256}) EXPECT_TRUE(icons.GetIcon(size, wxIconBundle::FALLBACK_NONE).IsOk());
+    // Nearest-pixel scaling: at 32 pixels each picture pixel is a 2 x 2 block.
+    const wxImage image = LauncherIconBitmap(32).ConvertToImage();
+    auto rgb = [&](int x, int y) { return std::vector<int>{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}; };
+    EXPECT_EQ(rgb(0, 0), (std::vector<int>{0, 170, 85}));      // '.'
+    EXPECT_EQ(rgb(15, 7), (std::vector<int>{85, 255, 255}));   // 'c' of row 3
+    EXPECT_EQ(rgb(2, 19), (std::vector<int>{85, 85, 85}));     // 'W' of row 9
+    EXPECT_EQ(rgb(17, 31), (std::vector<int>{255, 170, 0}));   // 'o' of row 15
+    EXPECT_EQ(rgb(16, 3), (std::vector<int>{170, 170, 170}));  // '#' of row 1
+}
+
+}  // namespace
