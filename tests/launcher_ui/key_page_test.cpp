@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "game_config.h"
 #include "key_page.h"
@@ -180,6 +182,34 @@ TEST(KeyDialog, RefusedKeysKeepItOpenEscCancelsAPcKeyEndsIt)
     EXPECT_EQ(RunKeyDialog([](KeyDialog& d) { Press(d, KeyPress(WXK_SHIFT)); }), 0x2A);
     // A hardware code with no name falls back to the key code.
     EXPECT_EQ(RunKeyDialog([](KeyDialog& d) { Press(d, KeyPress(WXK_NUMPAD_ENTER, 300)); }), 0x1C);
+}
+
+TEST(KeyDialog, RealKeyPressesReachTheHook)
+{
+    // Through the X server: the hardware keycode tells Right Shift from Left.
+    const auto press = [](int key) {
+        return RunKeyDialog([key](KeyDialog& d) {
+            d.Raise();
+            d.SetFocus();
+            wxUIActionSimulator sim;
+            for (int i = 0; i < 50 && !d.IsShownOnScreen(); ++i) wxTheApp->Yield(true), wxMilliSleep(10);
+            sim.Char(key);
+            for (int i = 0; i < 200 && d.IsModal(); ++i) wxTheApp->Yield(true), wxMilliSleep(10);
+        });
+    };
+    EXPECT_EQ(press('p'), 0x19);
+    EXPECT_EQ(press(WXK_SHIFT), 0x2A);
+#ifdef RZ_HAVE_XTEST
+    // The right Shift key, which the toolkit's key code alone calls Shift.
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) {
+                  d.Raise();
+                  d.SetFocus();
+                  for (int i = 0; i < 50 && !d.IsShownOnScreen(); ++i) wxTheApp->Yield(true), wxMilliSleep(10);
+                  ASSERT_TRUE(PressRightShift());
+                  for (int i = 0; i < 200 && d.IsModal(); ++i) wxTheApp->Yield(true), wxMilliSleep(10);
+              }),
+              0x36);
+#endif
 }
 
 }  // namespace

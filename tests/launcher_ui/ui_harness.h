@@ -27,6 +27,11 @@ void MakeGame(const TempDir& dir, const std::string& sub);
 // An executable stand-in for rzport that records its folder and arguments in <path>.out.
 void WriteRecorder(const std::string& path);
 
+#ifdef RZ_HAVE_XTEST
+// Presses and releases the right Shift key on the X server.
+bool PressRightShift();
+#endif
+
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override;
