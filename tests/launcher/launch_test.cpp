@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "arg_recorder.h"
 #include "temp_dir.h"
 
 namespace {
@@ -37,28 +38,6 @@ TEST(GameArguments, ScaleLabels)
     EXPECT_EQ(ScaleLabel(1), "320 \u00d7 240");
     EXPECT_EQ(ScaleLabel(3), "960 \u00d7 720");
     EXPECT_EQ(ScaleLabel(6), "1920 \u00d7 1440");
-}
-
-// A stand-in for rzport: records its working folder and arguments, one per
-// line, next to itself.
-void WriteRecorder(const std::string& path)
-{
-    std::ofstream f(path);
-    f << "#!/bin/sh\n"
-         "{ pwd -P; for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
-         "mv \"$0.tmp\" \"$0.out\"\n";
-    f.close();
-    chmod(path.c_str(), 0755);
-}
-
-std::vector<std::string> WaitForLines(const std::string& path)
-{
-    for (int i = 0; i < 1000 && !file_exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream f(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(f, line);) lines.push_back(line);
-    return lines;
 }
 
 TEST(StartGame, PassesTheArgumentVectorAndRunsInTheProgramsFolder)

@@ -14,6 +14,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "arg_recorder.h"
 #include "game_config.h"
 #include "launcher_icon.h"
 #include "settings.h"
@@ -214,18 +215,6 @@ TEST_F(FrameTest, FailedWriteShowsTheErrorAndKeepsTheChange)
     EXPECT_EQ(messages[1].text, messages[0].text);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(file_exists(dir / "rzport.out"));
-}
-
-std::vector<std::string> WaitForLines(const std::string& path)
-{
-    for (int i = 0; i < 500 && !file_exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::vector<std::string> lines;
-    std::string text = read_text(path), line;
-    for (char c : text) {
-        if (c == '\n') lines.push_back(std::exchange(line, {}));
-        else line += c;
-    }
-    return lines;
 }
 
 TEST_F(FrameTest, PlayWritesAMissingRzCfgAndStartsTheGameWithTheChosenOptions)

@@ -1,8 +1,6 @@
 #include "ui_harness.h"
 
-#include <sys/stat.h>
 
-#include <fstream>
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
@@ -19,16 +17,6 @@ void MakeGame(const TempDir& dir, const std::string& sub)
     dir.write(sub + "/RZ_CDROM.EXE", std::string("MZ"));
     dir.write(sub + "/INTRO/INTRO.EXE", std::string("MZ"));
     for (const char* d : {"DATA", "GFX", "MAP", "MISC", "PLANE"}) dir.mkdir(sub + "/" + d);
-}
-
-void WriteRecorder(const std::string& path)
-{
-    std::ofstream f(path);
-    f << "#!/bin/sh\n"
-         "{ pwd -P; for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
-         "mv \"$0.tmp\" \"$0.out\"\n";
-    f.close();
-    chmod(path.c_str(), 0755);
 }
 
 void FrameTest::SetUp()

@@ -13,6 +13,7 @@
 #include <wx/weakref.h>
 
 #include "launcher_frame.h"
+#include "arg_recorder.h"
 #include "message.h"
 #include "temp_dir.h"
 
@@ -24,8 +25,6 @@ extern std::function<int(wxDialog*)> g_on_modal;
 
 // Lays out a game folder below `dir`: executables, INTRO and the data folders.
 void MakeGame(const TempDir& dir, const std::string& sub);
-// An executable stand-in for rzport that records its folder and arguments in <path>.out.
-void WriteRecorder(const std::string& path);
 
 #ifdef RZ_HAVE_XTEST
 // Presses and releases the right Shift key on the X server.
