@@ -554,11 +554,6 @@ void LauncherFrame::Play()
     if (!StartGame(options, error)) ShowError(this, error);
 }
 
-void LauncherFrame::RipMusic()
-{
-    // The ripper's window side comes with the ripper.
-}
-
 void LauncherFrame::ShowAbout()
 {
     wxDialog dialog(this, wxID_ANY, "About Talonvane");
