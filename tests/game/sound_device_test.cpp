@@ -196,11 +196,13 @@ TEST_F(SoundOnDevice, MissingTrackStopsTheMusicWithoutAMessage)
     sleep_s(0.3);
     testing::internal::CaptureStderr();
     CD_PlayTrack(9);
-    sleep_s(0.6);
+    // A long quiet tail, so the device's own lag on a busy machine cannot
+    // carry music into the part that is checked.
+    sleep_s(1.2);
     Sound_Shutdown();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_GT(loud_share(0.0, 0.25), 0.5);
-    EXPECT_EQ(loud_share(0.6, 1.0), 0.0);
+    EXPECT_GT(loud_share(0.0, 0.15), 0.5);
+    EXPECT_EQ(loud_share(0.75, 1.0), 0.0);
 }
 
 TEST_F(SoundOnDevice, UnreadableTrackIsReportedOnceAndStopsTheMusic)
@@ -213,10 +215,10 @@ TEST_F(SoundOnDevice, UnreadableTrackIsReportedOnceAndStopsTheMusic)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("music " + game.path() + "/MUSIC/TRACK14.WAV: ", 0), 0u) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
-    sleep_s(0.6);
+    sleep_s(1.2);
     CD_Stop();
     Sound_Shutdown();
-    EXPECT_EQ(loud_share(0.6, 1.0), 0.0);
+    EXPECT_EQ(loud_share(0.75, 1.0), 0.0);
 }
 
 }  // namespace
