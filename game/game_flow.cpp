@@ -42,7 +42,6 @@ void EndGame_Screen() { stage_not_built("The end-of-game screen"); }
 void TargetVehicle_Spawn() { stage_not_built("Target vehicles"); }
 void Particles_Clear() { stage_not_built("Particles"); }
 void Bullets_Clear() { stage_not_built("Bullets"); }
-void Level_DrawBackground(int, int) { stage_not_built("The tile background"); }
 
 }  // namespace
 

@@ -138,3 +138,13 @@ int Text_WidthBig(const char* text);
 int Text_FitWidth(const char* text, int width);
 void Text_DrawDigit(int x, int y, int digit);
 void Text_DrawNumber(int x, int y, int value, int count);
+
+// --- tile background and parallax backdrop (video_tiles.cpp) ---
+//
+// The window of 24 x 13 tiles that the mission draws into the back buffer
+// every frame, plane by plane as on the VGA; with the detail option on, tile
+// pixels of colour 128 show the far backdrop, which scrolls slower than the map.
+void Level_DrawBackground(int column, int row);
+void Tiles_DrawColumns(const uint8_t* grid, uint8_t* const* tiles, int page_selector, int plane);
+void Tiles_DrawColumnsParallax(const uint8_t* grid, uint8_t* const* tiles, int page_selector, int plane,
+                               const uint8_t* backdrop, int backdrop_offset);
