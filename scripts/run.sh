@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the launcher. Arguments go to Talonvane.
+# The programs land in build/bin: Talonvane, rzport beside it, and make_menu_game.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup-deps.sh"
 RZ_BUILD_DIR="${RZ_BUILD_DIR:-$root/build}" "$root/scripts/build.sh" -DRZ_BUILD_TESTS=OFF -DRZ_BUILD_BENCH=OFF
-exec "${RZ_BUILD_DIR:-$root/build}/launcher/Talonvane" "$@"
+exec "${RZ_BUILD_DIR:-$root/build}/bin/Talonvane" "$@"

@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -45,24 +46,51 @@ bool IsRegularFile(const std::string& path)
     return fs::is_regular_file(Utf8Path(path), ec);
 }
 
+namespace {
+// The file that `path` stands for: a symbolic link is followed to its target,
+// so that replacing the contents leaves the link in place.
+fs::path ReplacedFile(const fs::path& path)
+{
+    fs::path target = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+}  // namespace
+
 bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& bytes)
 {
+    const fs::path target = ReplacedFile(Utf8Path(path));
+    const std::string target_text = PathText(target);
     std::random_device random;
     std::string temp;
     FilePtr f;
     for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-        temp = path + Format(".new-%08x", static_cast<unsigned>(random()));
+        temp = target_text + Format(".new-%08x", static_cast<unsigned>(random()));
         f.reset(OpenFile(temp, "wbx"));  // exclusive: never reuse someone's file
     }
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
     ok = std::fflush(f.get()) == 0 && ok;
 #ifndef _WIN32
+    // The new file takes the old one's permissions (and owner, where allowed).
+    struct stat old_stat {};
+    if (ok && stat(target_text.c_str(), &old_stat) == 0) {
+        ok = fchmod(fileno(f.get()), old_stat.st_mode & 07777) == 0;
+        if (fchown(fileno(f.get()), old_stat.st_uid, old_stat.st_gid) != 0) {
+            // Only the owner's group or root may hand a file on; the file
+            // then belongs to the user who writes it.
+        }
+    }
     ok = ok && fsync(fileno(f.get())) == 0;
 #endif
     ok = std::fclose(f.release()) == 0 && ok;
     std::error_code ec;
-    if (ok) fs::rename(Utf8Path(temp), Utf8Path(path), ec);
+    if (ok) fs::rename(Utf8Path(temp), target, ec);
     if (!ok || ec) {
         fs::remove(Utf8Path(temp), ec);
         return false;

@@ -28,7 +28,8 @@ bool IsRegularFile(const std::string& path);
 
 // Replaces the contents of `path`: the bytes go to a new file in the same
 // folder, which is flushed, closed and renamed over `path`. A full disk or a
-// crash leaves the old file as it was.
+// crash leaves the old file as it was. A symbolic link is written through to
+// its target, and the new file keeps the old one's permissions.
 bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // printf into a std::string.

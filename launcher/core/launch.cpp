@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 
 #include "file_io.h"
@@ -32,6 +33,13 @@ std::vector<std::string> GameArguments(const LaunchOptions& options)
 std::string ScaleLabel(int scale) { return Format("%d \u00d7 %d", 320 * scale, 240 * scale); }
 
 namespace {
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(Utf8Path(path), ec);
+    return ec ? path : PathText(absolute);
+}
+
 std::string StartError(const std::string& program, int error_code)
 {
     return Format("Couldn't start %s.\n\n%s", FileNameOf(program).c_str(),
@@ -119,9 +127,13 @@ bool StartGame(const LaunchOptions& options, std::string& error)
         error = Format("The game's program isn't there:\n\n%s", options.program.c_str());
         return false;
     }
-    const std::vector<std::string> args = GameArguments(options);
-    const std::string folder = FolderOf(options.program);
-    const std::string cwd = folder.empty() ? std::string(".") : folder;
+    // The game runs in its own folder, so relative paths, checked from here,
+    // go to it made absolute: it would not find them from there.
+    LaunchOptions absolute = options;
+    absolute.program = AbsolutePath(options.program);
+    absolute.game_folder = AbsolutePath(options.game_folder);
+    const std::vector<std::string> args = GameArguments(absolute);
+    const std::string cwd = FolderOf(absolute.program);
 #ifdef _WIN32
     std::vector<wxString> wide;
     for (const std::string& a : args) wide.push_back(WxText(a));

@@ -19,7 +19,8 @@ struct LaunchOptions {
 std::vector<std::string> GameArguments(const LaunchOptions& options);
 
 // Starts the program asynchronously in the folder that holds it (not the game
-// folder) with the launcher's environment. False with a message when the
+// folder) with the launcher's environment. Relative paths of the program and
+// the game folder reach it as absolute paths. False with a message when the
 // program is missing or the system can't start it.
 bool StartGame(const LaunchOptions& options, std::string& error);
 

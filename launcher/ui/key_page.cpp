@@ -1,6 +1,9 @@
 // The key bindings page of the main window and its key dialog.
 #include "key_page.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -8,6 +11,7 @@
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include "file_io.h"
 #include "key_bindings.h"
@@ -40,21 +44,38 @@ wxWindow* LauncherFrame::CreateKeysPage(wxWindow* parent)
     keys_page = page;
     const int gap = FromDIP(6), border = FromDIP(12);
 
+    // The 18 keys stand in two columns of nine and the fixed keys below
+    // them, so that the page fits a screen 768 pixels high.
     auto* keys_box = new wxStaticBoxSizer(wxVERTICAL, page, "Keys (RZ.CFG)");
     wxWindow* inner = keys_box->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(2, FromDIP(2), border);
-    grid->AddGrowableCol(1);
     const auto& actions = KeyActions();
-    for (int row = 0; row < static_cast<int>(actions.size()); ++row) {
-        grid->Add(new wxStaticText(inner, wxID_ANY, wxString::FromUTF8(actions[row].name)), 0,
-                  wxALIGN_CENTER_VERTICAL);
+    const int rows = static_cast<int>(actions.size());
+    const int half = (rows + 1) / 2;
+    std::vector<std::pair<wxStaticText*, wxButton*>> cells;
+    for (int row = 0; row < rows; ++row) {
+        // Created in table order, so Tab walks down the first column, then the second.
+        auto* name = new wxStaticText(inner, wxID_ANY, wxString::FromUTF8(actions[row].name));
         auto* button = new wxButton(inner, wxID_ANY, "");
         button->SetName(wxString::Format("key%d", row));
-        button->SetMinSize(wxSize(FromDIP(170), -1));
+        button->SetMinSize(wxSize(FromDIP(150), -1));
         button->Bind(wxEVT_BUTTON, [this, row](wxCommandEvent&) { ChangeKey(row); });
-        grid->Add(button, 1, wxEXPAND);
         key_rows.emplace_back(actions[row].word, button);
         cfg_controls.push_back(button);
+        cells.emplace_back(name, button);
+    }
+    auto* grid = new wxFlexGridSizer(4, FromDIP(2), gap);
+    grid->AddGrowableCol(1);
+    grid->AddGrowableCol(3);
+    for (int line = 0; line < half; ++line) {
+        for (int row : {line, line + half}) {
+            if (row >= rows) {
+                grid->AddSpacer(0);
+                grid->AddSpacer(0);
+                continue;
+            }
+            grid->Add(cells[row].first, 0, wxALIGN_CENTER_VERTICAL | (row >= half ? wxLEFT : 0), border);
+            grid->Add(cells[row].second, 1, wxEXPAND);
+        }
     }
     keys_box->Add(grid, 0, wxEXPAND | wxALL, gap);
 
@@ -67,21 +88,20 @@ wxWindow* LauncherFrame::CreateKeysPage(wxWindow* parent)
     key_warning_icon->Hide();
     key_warning_text->Hide();
 
+    // Two pairs to a line.
     auto* fixed_box = new wxStaticBoxSizer(wxVERTICAL, page, "Keys that keep their job");
     wxWindow* fixed_inner = fixed_box->GetStaticBox();
-    auto* fixed_grid = new wxFlexGridSizer(2, gap, border);
+    auto* fixed_grid = new wxFlexGridSizer(4, gap, border);
     for (const auto& pair : kFixedKeys) {
         fixed_grid->Add(new wxStaticText(fixed_inner, wxID_ANY, pair[0]));
         fixed_grid->Add(new wxStaticText(fixed_inner, wxID_ANY, pair[1]));
     }
     fixed_box->Add(fixed_grid, 0, wxALL, gap);
 
-    auto* left = new wxBoxSizer(wxVERTICAL);
-    left->Add(keys_box, 0, wxEXPAND);
-    left->Add(warning_row, 0, wxEXPAND | wxTOP, gap);
-    auto* content = new wxBoxSizer(wxHORIZONTAL);
-    content->Add(left, 1, wxEXPAND);
-    content->Add(fixed_box, 0, wxLEFT, border);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(keys_box, 0, wxEXPAND);
+    content->Add(warning_row, 0, wxEXPAND | wxTOP, gap);
+    content->Add(fixed_box, 0, wxEXPAND | wxTOP, gap);
 
     auto* defaults = new wxButton(page, wxID_ANY, "&Default");
     defaults->SetName("default_keys");
@@ -152,14 +172,15 @@ void LauncherFrame::DefaultKeys()
 uint16_t ScancodeFromKeyEvent(const wxKeyEvent& event)
 {
     // The hardware code tells apart the keys that share a toolkit key code,
-    // such as the two Shift keys.
-    uint16_t code = 0;
+    // such as the two Shift keys. When there is one, it alone decides: the
+    // toolkit gives keys the PC keyboard lacks (the Windows keys, Meta) the
+    // key code of a key it has (Alt).
 #if defined(__WXMSW__)
-    code = ScancodeFromWindowsKeyFlags(event.GetRawKeyFlags());
+    if ((event.GetRawKeyFlags() >> 16) & 0xFF) return ScancodeFromWindowsKeyFlags(event.GetRawKeyFlags());
 #elif defined(__WXGTK__)
-    code = ScancodeFromX11Keycode(event.GetRawKeyFlags());
+    if (event.GetRawKeyFlags() != 0) return ScancodeFromX11Keycode(event.GetRawKeyFlags());
 #endif
-    return code != 0 ? code : ScancodeFromKeyCode(event.GetKeyCode());
+    return ScancodeFromKeyCode(event.GetKeyCode());
 }
 
 KeyDialog::KeyDialog(wxWindow* parent, const wxString& action, const wxString& current)
@@ -168,8 +189,14 @@ KeyDialog::KeyDialog(wxWindow* parent, const wxString& action, const wxString& c
 {
     const int border = FromDIP(12), gap = FromDIP(6);
     auto* prompt = new wxStaticText(this, wxID_ANY, "");
-    prompt->SetLabelText("Press the new key for " + action + ".");
+    prompt->SetName("prompt");
     prompt->SetFont(GetFont().Bold());
+    prompt->SetLabelText("Press the new key for " + action + ".");
+    // GTK sizes the label in the dialog's plain font: wide enough for the
+    // bold text, or the longer action names lose their end.
+    wxSize prompt_size = prompt->GetBestSize();
+    prompt_size.IncTo(prompt->GetTextExtent(prompt->GetLabelText()));
+    prompt->SetMinSize(prompt_size);
     auto* now = new wxStaticText(this, wxID_ANY, "");
     now->SetLabelText(wxString::Format("Now: %s. Esc cancels.", current));
     message = new wxStaticText(this, wxID_ANY, "");
@@ -189,12 +216,35 @@ KeyDialog::KeyDialog(wxWindow* parent, const wxString& action, const wxString& c
     Fit();
     CentreOnParent();
     Bind(wxEVT_CHAR_HOOK, &KeyDialog::OnCharHook, this);
+
+#if defined(__WXGTK__)
+    const bool key_state_known = wxGetDisplayInfo().type == wxDisplayX11;
+#else
+    const bool key_state_known = true;
+#endif
+    if (key_state_known) {
+        for (int key : {WXK_RETURN, WXK_NUMPAD_ENTER, WXK_SPACE})
+            if (wxGetKeyState(static_cast<wxKeyCode>(key))) held_keys.push_back(key);
+    }
+    // Key releases go to the focused control, not to the dialog's hook.
+    const auto released = [this](wxKeyEvent& event) {
+        std::erase(held_keys, event.GetKeyCode());
+        event.Skip();
+    };
+    Bind(wxEVT_KEY_UP, released);
+    for (wxWindow* child : GetChildren()) child->Bind(wxEVT_KEY_UP, released);
 }
 
 wxString KeyDialog::RefusalText() const { return message->GetLabelText(); }
 
 void KeyDialog::OnCharHook(wxKeyEvent& event)
 {
+    // A key held down since before the dialog opened (Enter or Space on the
+    // key button) repeats into it: only a fresh press counts.
+    // A key held down since before the dialog opened (Enter or Space pressed
+    // the key button) repeats into it until it is let go: only a fresh press
+    // counts. The toolkit does not mark repeats on every platform.
+    if (std::find(held_keys.begin(), held_keys.end(), event.GetKeyCode()) != held_keys.end()) return;
     if (event.GetKeyCode() == WXK_ESCAPE) {
         EndModal(wxID_CANCEL);
         return;

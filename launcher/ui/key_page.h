@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -12,8 +13,8 @@ class wxKeyEvent;
 class wxStaticText;
 
 // The set-1 scancode of a key press, from the hardware code where the
-// platform gives one, else from the toolkit's key code; 0 for a key the game
-// can't use.
+// platform gives one (a code with no name is refused), else from the
+// toolkit's key code; 0 for a key the game can't use.
 uint16_t ScancodeFromKeyEvent(const wxKeyEvent& event);
 
 class KeyDialog : public wxDialog {
@@ -21,12 +22,14 @@ public:
     KeyDialog(wxWindow* parent, const wxString& action, const wxString& current);
     uint16_t Result() const { return result; }
     wxString RefusalText() const;
-    // The key hook: every key press comes here before any control sees it.
+    // The key hook: every key press comes here before any control sees it;
+    // repeats of a held key are ignored.
     void OnCharHook(wxKeyEvent& event);
 
 private:
     uint16_t result = 0;
     wxStaticText* message = nullptr;
+    std::vector<int> held_keys;  // key codes down when the dialog opened, until released
 };
 
 // Shows the key dialog; the scancode pressed, or 0 when cancelled.

@@ -26,6 +26,12 @@
 namespace {
 const char kApplyTip[] = "Keep these settings and go back.";
 const char kCancelTip[] = "Go back without changing the settings.";
+#ifdef __WINDOWS__
+const char kProgramFilter[] = "Programs (*.exe)|*.exe|All files (*.*)|*.*";
+#else
+// Programs have no extension here: the first filter shows every file.
+const char kProgramFilter[] = "All files (*)|*|Programs (*.exe)|*.exe";
+#endif
 
 wxStaticBitmap* ArtIcon(wxWindow* parent, const wxArtID& id)
 {
@@ -387,6 +393,19 @@ void LauncherFrame::FitToPage()
     const wxSize best = page->GetBestSize();
     SetClientSize(std::max(best.x, min_width), best.y);
     Layout();
+    KeepOnDisplay();
+}
+
+void LauncherFrame::KeepOnDisplay()
+{
+    // A taller page grows the window downward from where the last one stood:
+    // move it back onto its display's work area, bottom and right edges first.
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    wxRect r = GetRect();
+    r.x = std::max(area.x, std::min(r.x, area.GetRight() + 1 - r.width));
+    r.y = std::max(area.y, std::min(r.y, area.GetBottom() + 1 - r.height));
+    if (r.GetPosition() != GetPosition()) Move(r.GetPosition());
 }
 
 void LauncherFrame::ApplyPage(Page p)
@@ -529,8 +548,7 @@ void LauncherFrame::BrowseFolder()
 void LauncherFrame::BrowseProgram()
 {
     const std::string current = Utf8Text(program_text->GetValue());
-    const auto program = ChooseFile(this, "Choose rzport", FolderOf(current), FileNameOf(current),
-                                    "Programs (*.exe)|*.exe|All files (*.*)|*.*");
+    const auto program = ChooseFile(this, "Choose rzport", FolderOf(current), FileNameOf(current), kProgramFilter);
     if (program) program_text->SetValue(WxText(*program));
 }
 

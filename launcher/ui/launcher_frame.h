@@ -63,6 +63,7 @@ private:
     void CreateMenus();
 
     void FitToPage();
+    void KeepOnDisplay();
     void ApplyPage(Page p);
     void CancelPage(Page p);
     void ApplyCheckBoxes();

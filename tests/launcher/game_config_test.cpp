@@ -151,6 +151,41 @@ TEST(GameConfig, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(read_file(dir / "other/RZ.CFG")[0], 0);
 }
 
+TEST(GameConfig, WriteGoesThroughSymbolicLinksAndKeepsPermissions)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    // RZ.CFG links, through a second link, to a file kept elsewhere that only
+    // its owner may read and write.
+    dir.write("kept/rz.cfg", kShipped);
+    fs::permissions(dir / "kept/rz.cfg", fs::perms::owner_read | fs::perms::owner_write);
+    dir.mkdir("g");
+    fs::create_symlink("../kept/rz.cfg", dir / "g/link.cfg");
+    fs::create_symlink("link.cfg", dir / "g/RZ.CFG");
+    GameConfig c = DefaultGameConfig();
+    c.words[cfg_key_pause] = 0x39;
+    std::string error;
+    ASSERT_TRUE(WriteGameConfig(dir / "g/RZ.CFG", c, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "g/RZ.CFG"));
+    EXPECT_EQ(fs::read_symlink(dir / "g/RZ.CFG"), "link.cfg");
+    EXPECT_TRUE(fs::is_symlink(dir / "g/link.cfg"));
+    EXPECT_EQ(read_file(dir / "kept/rz.cfg"), GameConfigBytes(c));
+    EXPECT_EQ(fs::status(dir / "kept/rz.cfg").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A plain file keeps its permissions as well, here read-only for others.
+    dir.write("h/RZ.CFG", kShipped);
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::group_write | fs::perms::others_read;
+    fs::permissions(dir / "h/RZ.CFG", shared);
+    ASSERT_TRUE(WriteGameConfig(dir / "h/RZ.CFG", c, error)) << error;
+    EXPECT_EQ(fs::status(dir / "h/RZ.CFG").permissions() & fs::perms::all, shared);
+    EXPECT_EQ(read_file(dir / "h/RZ.CFG"), GameConfigBytes(c));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "kept")) ++entries;
+    EXPECT_EQ(entries, 1) << "no temporary file is left beside the target";
+}
+
 TEST(GameConfig, ReadFileBytesReadsWholeFilesOnly)
 {
     TempDir dir;

@@ -63,6 +63,32 @@ TEST(StartGame, PassesTheArgumentVectorAndRunsInTheProgramsFolder)
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), GameArguments(o));
 }
 
+TEST(StartGame, RelativePathsReachTheGameAbsolute)
+{
+    // Checked from the launcher's working folder, started from the program's.
+    TempDir dir;
+    dir.mkdir("bin");
+    dir.mkdir("Talon Vane");
+    WriteRecorder(dir / "bin/rzport");
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    LaunchOptions o;
+    o.program = "bin/rzport";
+    o.game_folder = "Talon Vane";
+    std::string error;
+    const bool started = StartGame(o, error);
+    std::filesystem::current_path(here);
+    ASSERT_TRUE(started) << error;
+    const std::vector<std::string> lines = WaitForLines(dir / "bin/rzport.out");
+    ASSERT_GE(lines.size(), 4u) << "the program did not run";
+    EXPECT_EQ(lines[0], std::filesystem::canonical(dir / "bin").string());
+    EXPECT_TRUE(std::filesystem::path(lines[1]).is_absolute()) << lines[1];
+    EXPECT_EQ(std::filesystem::canonical(lines[1]), std::filesystem::canonical(dir / "bin/rzport"));
+    EXPECT_EQ(lines[2], "--game-dir");
+    EXPECT_TRUE(std::filesystem::path(lines[3]).is_absolute()) << lines[3];
+    EXPECT_EQ(std::filesystem::canonical(lines[3]), std::filesystem::canonical(dir / "Talon Vane"));
+}
+
 TEST(StartGame, ReportsAMissingOrUnstartableProgram)
 {
     TempDir dir;

@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -284,7 +285,10 @@ TEST_F(FrameTest, BrowsingForTheFolderRefreshesTheStatus)
     EXPECT_EQ(asked[2].title, "Choose rzport");
     EXPECT_EQ(asked[2].start, dir.path());
     EXPECT_EQ(asked[2].name, "rzport");
-    EXPECT_EQ(asked[2].filter, "Programs (*.exe)|*.exe|All files (*.*)|*.*");
+    // The first filter, the one the chooser opens with, shows rzport.
+    const wxString first_pattern = asked[2].filter.AfterFirst('|').BeforeFirst('|');
+    EXPECT_TRUE(wxMatchWild(first_pattern, "rzport")) << asked[2].filter;
+    EXPECT_EQ(asked[2].filter, "All files (*)|*|Programs (*.exe)|*.exe");
     EXPECT_EQ(Get<wxStaticText>("status")->GetLabelText(), "rz isn't there.");
     EXPECT_FALSE(Find("play")->IsEnabled());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -180,36 +181,99 @@ TEST(KeyDialog, RefusedKeysKeepItOpenEscCancelsAPcKeyEndsIt)
     // The hardware code tells the right Shift key (X11 keycode 62) from the left.
     EXPECT_EQ(RunKeyDialog([](KeyDialog& d) { Press(d, KeyPress(WXK_SHIFT, 62)); }), 0x36);
     EXPECT_EQ(RunKeyDialog([](KeyDialog& d) { Press(d, KeyPress(WXK_SHIFT)); }), 0x2A);
-    // A hardware code with no name falls back to the key code.
-    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) { Press(d, KeyPress(WXK_NUMPAD_ENTER, 300)); }), 0x1C);
+    // A hardware code with no name is refused, whatever key code the toolkit
+    // gives it: GTK calls the left Windows key (X11 keycode 133) Alt.
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) {
+                  Press(d, KeyPress(WXK_ALT, 133));
+                  EXPECT_TRUE(d.IsModal());
+                  EXPECT_NE(d.RefusalText(), "");
+                  Press(d, KeyPress(WXK_ESCAPE));
+              }),
+              0);
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) { Press(d, KeyPress(WXK_ALT, 64)); }), 0x38);  // left Alt
+}
+
+// Runs the toolkit's events until `done` holds or `ms` milliseconds have passed.
+bool WaitFor(const std::function<bool()>& done, int ms = 2000)
+{
+    for (int waited = 0; !done() && waited < ms; waited += 10) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+void Focus(KeyDialog& d)
+{
+    d.Raise();
+    d.SetFocus();
+    WaitFor([&] { return d.IsShownOnScreen(); }, 500);
 }
 
 TEST(KeyDialog, RealKeyPressesReachTheHook)
 {
-    // Through the X server: the hardware keycode tells Right Shift from Left.
     const auto press = [](int key) {
         return RunKeyDialog([key](KeyDialog& d) {
-            d.Raise();
-            d.SetFocus();
+            Focus(d);
             wxUIActionSimulator sim;
-            for (int i = 0; i < 50 && !d.IsShownOnScreen(); ++i) wxTheApp->Yield(true), wxMilliSleep(10);
             sim.Char(key);
-            for (int i = 0; i < 200 && d.IsModal(); ++i) wxTheApp->Yield(true), wxMilliSleep(10);
+            WaitFor([&] { return !d.IsModal(); });
         });
     };
     EXPECT_EQ(press('p'), 0x19);
     EXPECT_EQ(press(WXK_SHIFT), 0x2A);
 #ifdef RZ_HAVE_XTEST
-    // The right Shift key, which the toolkit's key code alone calls Shift.
+    // Through the X server with real keycodes. The right Shift key, which the
+    // toolkit's key code alone calls Shift:
     EXPECT_EQ(RunKeyDialog([](KeyDialog& d) {
-                  d.Raise();
-                  d.SetFocus();
-                  for (int i = 0; i < 50 && !d.IsShownOnScreen(); ++i) wxTheApp->Yield(true), wxMilliSleep(10);
-                  ASSERT_TRUE(PressRightShift());
-                  for (int i = 0; i < 200 && d.IsModal(); ++i) wxTheApp->Yield(true), wxMilliSleep(10);
+                  Focus(d);
+                  EXPECT_TRUE(PressXKey("Shift_R"));
+                  WaitFor([&] { return !d.IsModal(); });
               }),
               0x36);
+    // The Windows key, which the toolkit gives Alt's key code: refused, and
+    // the dialog waits on until Esc.
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) {
+                  Focus(d);
+                  EXPECT_TRUE(PressXKey("Super_L"));
+                  EXPECT_TRUE(WaitFor([&] { return !d.RefusalText().empty(); }));
+                  EXPECT_TRUE(d.IsModal());
+                  EXPECT_TRUE(PressXKey("Escape"));
+                  WaitFor([&] { return !d.IsModal(); });
+              }),
+              0);
+    // Enter, held since before the dialog opened (it pressed the key button),
+    // repeats into the dialog: the repeats choose nothing, a fresh key does.
+    EXPECT_TRUE(SendXKey("Return", true));
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) {
+                  Focus(d);
+                  // The X server repeats a held key after 660 ms, 25 times a second.
+                  WaitFor([&] { return !d.IsModal(); }, 1500);
+                  EXPECT_TRUE(d.IsModal()) << "a repeat of the held Enter chose the key";
+                  EXPECT_EQ(d.RefusalText(), "");
+                  EXPECT_TRUE(SendXKey("Return", false));
+                  EXPECT_TRUE(PressXKey("p"));
+                  WaitFor([&] { return !d.IsModal(); });
+              }),
+              0x19);
 #endif
+}
+
+TEST(KeyDialog, TheWholePromptFitsForEveryAction)
+{
+    wxFrame parent(nullptr, wxID_ANY, "parent");
+    for (const KeyAction& a : KeyActions()) {
+        const wxString name = wxString::FromUTF8(a.name);
+        KeyDialog dialog(&parent, name, "P");
+        auto* prompt = dynamic_cast<wxStaticText*>(wxWindow::FindWindowByName("prompt", &dialog));
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->GetLabelText(), "Press the new key for " + name + ".");
+        EXPECT_EQ(prompt->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+        // Measured in the prompt's own (bold) font.
+        const int text_width = prompt->GetTextExtent(prompt->GetLabelText()).x;
+        EXPECT_GE(prompt->GetSize().x, text_width) << a.name;
+        EXPECT_LE(prompt->GetRect().GetRight(), dialog.GetClientSize().x) << a.name;
+    }
 }
 
 }  // namespace

@@ -27,8 +27,11 @@ extern std::function<int(wxDialog*)> g_on_modal;
 void MakeGame(const TempDir& dir, const std::string& sub);
 
 #ifdef RZ_HAVE_XTEST
-// Presses and releases the right Shift key on the X server.
-bool PressRightShift();
+// A key goes down or up on the X server, named by its X keysym ("Shift_R",
+// "Super_L", "Return"). A second press without a release is a key repeat.
+bool SendXKey(const char* keysym_name, bool down);
+// Presses and releases it.
+bool PressXKey(const char* keysym_name);
 #endif
 
 class FrameTest : public ::testing::Test {

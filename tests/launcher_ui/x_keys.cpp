@@ -6,14 +6,16 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-bool PressRightShift()
+bool SendXKey(const char* keysym_name, bool down)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    const KeyCode right_shift = XKeysymToKeycode(display, XK_Shift_R);
-    const bool ok = right_shift != 0 && XTestFakeKeyEvent(display, right_shift, True, 0) &&
-                    XTestFakeKeyEvent(display, right_shift, False, 0);
+    const KeySym keysym = XStringToKeysym(keysym_name);
+    const KeyCode keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+    const bool ok = keycode != 0 && XTestFakeKeyEvent(display, keycode, down ? True : False, 0);
     XCloseDisplay(display);
     return ok;
 }
+
+bool PressXKey(const char* keysym_name) { return SendXKey(keysym_name, true) && SendXKey(keysym_name, false); }
 #endif

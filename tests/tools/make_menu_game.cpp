@@ -1,10 +1,12 @@
 // Writes the synthetic game folder that runs from start to the main menu, so
-// a developer can watch rzport without the real game files:
+// a developer can watch rzport without the real game files, and the launcher
+// takes it for a game folder:
 //
 //   make_menu_game OUTDIR && rzport --no-intro --game-dir OUTDIR
 #include <cstdio>
 #include <filesystem>
 
+#include "game_folder.h"
 #include "menu_game.h"
 
 int main(int argc, char** argv)
@@ -15,6 +17,10 @@ int main(int argc, char** argv)
     }
     TempDir game;
     write_menu_game(game);
+    // What the launcher's folder check looks for besides: the intro's
+    // executable and the data folders the menu does not read yet.
+    write_intro_exe(game);
+    for (const char* folder : {"DATA", "GFX", "MAP", "MISC", "PLANE"}) game.mkdir(folder);
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
     std::filesystem::copy(game.path(), argv[1],
