@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <regex>
 #include <system_error>
 
@@ -61,7 +62,9 @@ bool ParseNumber(const std::string& digits, long long& value)
 }
 
 // The FILE name resolved against the cue sheet's folder: "~" is the home
-// folder, relative names are below the cue sheet, "." and ".." are resolved.
+// folder, relative names start in the cue sheet's folder, "." and ".." are
+// resolved, absolute names stay. The image may lie anywhere: the user chose
+// the cue sheet, and the image is only read.
 fs::path ResolveImage(const std::string& name, const fs::path& cue_dir)
 {
     fs::path p = Utf8Path(name);
@@ -73,10 +76,26 @@ fs::path ResolveImage(const std::string& name, const fs::path& cue_dir)
     return p.lexically_normal();
 }
 
-bool InsideFolder(const fs::path& p, const fs::path& folder)
+// The image's whole sectors (a partial last sector is left out). Only
+// regular files are opened, so a FILE line naming a pipe or a device cannot
+// hang the rip.
+bool ImageSectors(const std::string& path, int64_t& sectors)
 {
-    const fs::path rel = p.lexically_relative(folder);
-    return !rel.empty() && *rel.begin() != ".." && rel != ".";
+    FilePtr f(IsRegularFile(path) ? OpenFile(path, "rb") : nullptr);
+    std::error_code ec;
+    const std::uintmax_t bytes = f ? fs::file_size(Utf8Path(path), ec) : 0;
+    sectors = static_cast<int64_t>(bytes / kSectorBytes);
+    return f && !ec;
+}
+
+// True when `path` names one of the images, under whatever name.
+bool IsAnImage(const std::string& path, const std::vector<std::string>& images)
+{
+    std::error_code ec;
+    if (!fs::exists(Utf8Path(path), ec)) return false;
+    for (const std::string& image : images)
+        if (fs::equivalent(Utf8Path(path), Utf8Path(image), ec)) return true;
+    return false;
 }
 
 bool SeekTo(std::FILE* f, int64_t offset)
@@ -106,7 +125,7 @@ void PutTag(std::vector<uint8_t>& b, std::size_t at, const char* tag)
 
 }  // namespace
 
-bool ParseCue(const std::string& cue_path, std::string& image_path, std::vector<CueTrack>& tracks,
+bool ParseCue(const std::string& cue_path, std::vector<std::string>& images, std::vector<CueTrack>& tracks,
               std::string& error)
 {
     FilePtr f(IsRegularFile(cue_path) ? OpenFile(cue_path, "rb") : nullptr);
@@ -135,12 +154,17 @@ bool ParseCue(const std::string& cue_path, std::string& image_path, std::vector<
         return false;
     }
 
-    image_path.clear();
+    images.clear();
     tracks.clear();
     static const std::regex file_re("^FILE \"(.+)\" BINARY");
     static const std::regex track_re("^TRACK (\\d+) (\\S+)");
     static const std::regex index_re("^INDEX 0?1 (\\d+):(\\d+):(\\d+)");
-    std::string image_name;
+    // FILE names count from the cue sheet's folder.
+    fs::path cue_file = fs::absolute(Utf8Path(cue_path), ec);
+    if (ec) cue_file = Utf8Path(cue_path);
+    const fs::path cue_dir = cue_file.parent_path().lexically_normal();
+    std::map<std::string, int> image_index;  // each image once, however often it is named
+    int current_image = -1;                  // the last FILE line's image so far
     int line_number = 0;
     for (const std::string& line : CueLines(text)) {
         ++line_number;
@@ -149,14 +173,19 @@ bool ParseCue(const std::string& cue_path, std::string& image_path, std::vector<
             return false;
         }
         std::smatch m;
-        if (std::regex_search(line, m, file_re)) image_name = Latin1ToUtf8(m[1].str());
+        if (std::regex_search(line, m, file_re)) {
+            const std::string image = PathText(ResolveImage(Latin1ToUtf8(m[1].str()), cue_dir));
+            const auto [it, added] = image_index.try_emplace(image, static_cast<int>(images.size()));
+            if (added) images.push_back(image);
+            current_image = it->second;
+        }
         if (std::regex_search(line, m, track_re)) {
             long long number = 0;
             if (!ParseNumber(m[1].str(), number)) {
                 error = Format("The track number %s in the .cue file is too large.", m[1].str().c_str());
                 return false;
             }
-            tracks.push_back({static_cast<int>(number), m[2].str(), -1});
+            tracks.push_back({static_cast<int>(number), m[2].str(), -1, 0});
         }
         if (std::regex_search(line, m, index_re) && !tracks.empty()) {
             // mm:ss:ff, 75 frames (sectors) a second.
@@ -171,19 +200,15 @@ bool ParseCue(const std::string& cue_path, std::string& image_path, std::vector<
                 return false;
             }
             tracks.back().start = static_cast<int>(mm * 4500 + ss * 75 + ff);
+            // The time counts in the file being described when the INDEX line
+            // comes: with the gaps written at the end of the track before, a
+            // FILE line stands between a TRACK line and its INDEX 01.
+            tracks.back().image = current_image < 0 ? 0 : current_image;
         }
     }
 
-    if (image_name.empty()) {
+    if (images.empty()) {
         error = "The .cue file names no BINARY image file.";
-        return false;
-    }
-    // The image must be the cue sheet's own: a name that leads out of its
-    // folder would let a downloaded cue sheet copy any file of the user's.
-    fs::path cue_dir = fs::absolute(Utf8Path(cue_path), ec).parent_path().lexically_normal();
-    const fs::path image = ResolveImage(image_name, cue_dir);
-    if (ec || !InsideFolder(image, cue_dir)) {
-        error = Format("The .cue file names an image outside its own folder:\n%s", PathText(image).c_str());
         return false;
     }
     for (const CueTrack& t : tracks) {
@@ -192,7 +217,6 @@ bool ParseCue(const std::string& cue_path, std::string& image_path, std::vector<
             return false;
         }
     }
-    image_path = PathText(image);
     return true;
 }
 
@@ -220,28 +244,34 @@ bool RipTracks(const std::string& cue_path, const std::string& out_folder, const
 {
     written.clear();
     error.clear();
-    std::string image_path;
+    std::vector<std::string> images;
     std::vector<CueTrack> tracks;
-    if (!ParseCue(cue_path, image_path, tracks, error)) return false;
+    if (!ParseCue(cue_path, images, tracks, error)) return false;
 
-    FilePtr image(IsRegularFile(image_path) ? OpenFile(image_path, "rb") : nullptr);
-    std::error_code ec;
-    const std::uintmax_t image_bytes = image ? fs::file_size(Utf8Path(image_path), ec) : 0;
-    if (!image || ec) {
-        error = "Couldn't open the image the .cue names:\n" + image_path;
-        return false;
+    // Every image is looked at before anything is written, so a missing one
+    // does not leave half a disc behind.
+    std::vector<int64_t> sectors(images.size());
+    for (std::size_t k = 0; k < images.size(); ++k) {
+        if (!ImageSectors(images[k], sectors[k])) {
+            error = "Couldn't open the image the .cue names:\n" + images[k];
+            return false;
+        }
     }
-    const int64_t sectors = static_cast<int64_t>(image_bytes / kSectorBytes);  // a partial last sector is left out
     if (tracks.empty()) {
         error = "The image has no audio tracks.";
         return false;
     }
-    // A track ends where the next one in the sheet starts, the last one at
-    // the end of the image.
+    // A track ends where the next one in the sheet starts when that one lies
+    // in the same image, else at the end of its own image. The next image's
+    // pregap (its INDEX 00, before the next track's INDEX 01) is the silence a
+    // CD player counts down before the next track; it is left out rather than
+    // appended, so a track's file holds the sectors of its own image only and
+    // a data track's pregap can never end up in the music.
     std::vector<int64_t> lengths(tracks.size());
     int64_t total = 0;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const int64_t end = i + 1 < tracks.size() ? tracks[i + 1].start : sectors;
+        const bool next_here = i + 1 < tracks.size() && tracks[i + 1].image == tracks[i].image;
+        const int64_t end = next_here ? tracks[i + 1].start : sectors[tracks[i].image];
         lengths[i] = tracks[i].start < end ? end - tracks[i].start : 0;
         if (tracks[i].type == "AUDIO") total += lengths[i];
     }
@@ -249,6 +279,7 @@ bool RipTracks(const std::string& cue_path, const std::string& out_folder, const
         error = "The image has no audio tracks.";
         return false;
     }
+    std::error_code ec;
     fs::create_directories(Utf8Path(out_folder), ec);
     if (ec || !fs::is_directory(Utf8Path(out_folder), ec)) {
         error = Format("Couldn't create %s.", out_folder.c_str());
@@ -256,14 +287,17 @@ bool RipTracks(const std::string& cue_path, const std::string& out_folder, const
     }
 
     std::vector<uint8_t> buffer(static_cast<std::size_t>(kCopySectors) * kSectorBytes);
+    FilePtr image;  // one image open at a time: the current track's
+    int image_open = -1;
     int64_t done = 0;
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const CueTrack& track = tracks[i];
         if (track.type != "AUDIO") continue;
         const std::string path = JoinPath(out_folder, Format("TRACK%02d.WAV", track.number));
         // An image that is itself called TRACKnn.WAV in the output folder
-        // would be truncated by opening the track for writing.
-        FilePtr out(fs::equivalent(Utf8Path(path), Utf8Path(image_path), ec) ? nullptr : OpenFile(path, "wb"));
+        // would be truncated by opening the track for writing, before or
+        // after its own tracks are read.
+        FilePtr out(IsAnImage(path, images) ? nullptr : OpenFile(path, "wb"));
         if (!out) {
             error = Format("Couldn't write %s.", path.c_str());
             return false;
@@ -275,6 +309,12 @@ bool RipTracks(const std::string& cue_path, const std::string& out_folder, const
                               : Format("Couldn't rip track %d to %s.", track.number, path.c_str());
             return false;
         };
+        if (track.image != image_open) {
+            const std::string& name = images[track.image];
+            image.reset(IsRegularFile(name) ? OpenFile(name, "rb") : nullptr);
+            image_open = track.image;
+        }
+        if (!image) return give_up(false);
         const int64_t data_bytes = lengths[i] * kSectorBytes;
         if (data_bytes > 0xFFFFFFFFLL - 36) return give_up(false);  // more than a WAV file can hold
         const std::vector<uint8_t> header = WavHeader(static_cast<uint32_t>(data_bytes));

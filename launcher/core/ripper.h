@@ -1,7 +1,8 @@
-// The CD music ripper: a cue sheet names one raw image of 2,352-byte sectors
+// The CD music ripper: a cue sheet names raw images of 2,352-byte sectors
 // (588 stereo frames of 16-bit samples at 44,100 Hz, exactly as the CD holds
-// them); every AUDIO track becomes TRACKnn.WAV, a 44-byte header and the raw
-// sector bytes unchanged, which is what the game plays.
+// them), either one image for the whole disc or one per track; every AUDIO
+// track becomes TRACKnn.WAV, a 44-byte header and the raw sector bytes
+// unchanged, which is what the game plays.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,16 @@ struct CueTrack {
     int number = 0;     // the track number written in the cue sheet
     std::string type;   // "AUDIO", "MODE1/2352", ...
     int start = -1;     // first sector (its INDEX 01), -1 while unknown
+    int image = 0;      // index in ParseCue's images: the image `start` counts in
 };
 
-// Reads a cue sheet (ISO-8859-1 text). The image path is the last FILE line's
-// name, taken relative to the cue sheet's folder; it must lie in that folder
-// or below it. False with a message for anything unusable.
-bool ParseCue(const std::string& cue_path, std::string& image_path, std::vector<CueTrack>& tracks,
+// Reads a cue sheet (ISO-8859-1 text). `images` are the files its FILE ...
+// BINARY lines name, each once, in the order first named, resolved against
+// the cue sheet's folder ("..", a leading "~" and absolute names included).
+// An INDEX time counts from the start of the image of the FILE line above the
+// INDEX line (the first image for times above every FILE line), as the cue
+// sheet format has it. False with a message for anything unusable.
+bool ParseCue(const std::string& cue_path, std::vector<std::string>& images, std::vector<CueTrack>& tracks,
               std::string& error);
 
 // The 44-byte header of a WAV file holding `data_bytes` of CD audio.
@@ -32,8 +37,12 @@ std::vector<uint8_t> WavHeader(uint32_t data_bytes);
 using RipProgress = std::function<bool(int track, double fraction)>;
 
 // Writes TRACKnn.WAV for every AUDIO track into `out_folder` (created when
-// missing). On failure `error` says why; a cancel returns false with an empty
-// error. Files finished before a failure or cancel stay; a partial one is deleted.
+// missing). A track runs from its INDEX 01 to the next track's INDEX 01 when
+// that lies in the same image, else to the last whole sector of its own
+// image: the pregap at the head of the next image is left out. Every image is
+// checked before anything is written. On failure `error` says why; a cancel
+// returns false with an empty error. Files finished before a failure or
+// cancel stay; a partial one is deleted.
 bool RipTracks(const std::string& cue_path, const std::string& out_folder, const RipProgress& progress,
                std::string& error, std::vector<std::string>& written);
 

@@ -16,9 +16,10 @@ void LauncherFrame::RipMusic()
     if (!cue) return;
     Settings().WriteString("Game", "CueFolder", FolderOf(*cue));
 
-    std::string image, error;
+    std::string error;
+    std::vector<std::string> images;
     std::vector<CueTrack> tracks;
-    if (!ParseCue(*cue, image, tracks, error)) {
+    if (!ParseCue(*cue, images, tracks, error)) {
         ShowError(this, error);
         return;
     }

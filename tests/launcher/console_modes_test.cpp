@@ -1,7 +1,9 @@
 // The console modes, run as the launcher's own process without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
 
 #include "game_config.h"
 #include "process.h"
@@ -112,6 +114,33 @@ TEST(RipMode, PrintsTracksAndWrittenFiles)
     const ProcessResult bad = RunTalonvane({"--rip", dir / "nofile.cue", dir / "out"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "FAIL: The .cue file names no BINARY image file.\n");
+}
+
+TEST(RipMode, RipsAnImagePerTrack)
+{
+    // A data track, then audio tracks whose images begin with a two-second
+    // pregap; each track is ripped from its own image.
+    TempDir dir;
+    std::string cue;
+    std::vector<std::vector<uint8_t>> images;
+    for (int t = 1; t <= 3; ++t) {
+        images.emplace_back(2352 * (t == 1 ? 300 : 150 + 20 * t));
+        for (std::size_t i = 0; i < images.back().size(); ++i) images.back()[i] = static_cast<uint8_t>(i * 7 + t);
+        const std::string name = "Disc (Track " + std::to_string(t) + ").bin";
+        dir.write("cd/" + name, images.back());
+        cue += "FILE \"" + name + "\" BINARY\n  TRACK 0" + std::to_string(t) +
+               (t == 1 ? " MODE1/2352\n    INDEX 01 00:00:00\n"
+                       : " AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:02:00\n");
+    }
+    dir.write("cd/Disc.cue", cue);
+    const ProcessResult r = RunTalonvane({"--rip", dir / "cd/Disc.cue", dir / "MUSIC"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "track  2\ntrack  3\n" + (dir / "MUSIC/TRACK02.WAV") + "\n" + (dir / "MUSIC/TRACK03.WAV") + "\n");
+    for (int t = 2; t <= 3; ++t) {
+        const std::vector<uint8_t> wav = read_file(dir / ("MUSIC/TRACK0" + std::to_string(t) + ".WAV"));
+        ASSERT_EQ(wav.size(), 44u + 2352 * 20 * t) << t;
+        EXPECT_TRUE(std::equal(wav.begin() + 44, wav.end(), images[t - 1].begin() + 2352 * 150)) << t;
+    }
 }
 
 TEST(ConsoleModes, TooFewArgumentsStartTheWindow)

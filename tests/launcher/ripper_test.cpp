@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
 
+#include "file_io.h"
 #include "temp_dir.h"
 
 namespace {
@@ -12,11 +16,13 @@ namespace {
 // byte shows.
 uint8_t SectorByte(int sector, int offset) { return static_cast<uint8_t>(sector * 7 + offset * 13 + (offset >> 8)); }
 
-std::vector<uint8_t> Image(int sectors, int extra_bytes = 0)
+// `disc_sector` numbers the first sector, so that the images of one disc
+// differ from each other too.
+std::vector<uint8_t> Image(int sectors, int extra_bytes = 0, int disc_sector = 0)
 {
     std::vector<uint8_t> bytes(static_cast<std::size_t>(sectors) * kSectorBytes + extra_bytes);
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = SectorByte(static_cast<int>(i / kSectorBytes), static_cast<int>(i % kSectorBytes));
+        bytes[i] = SectorByte(disc_sector + static_cast<int>(i / kSectorBytes), static_cast<int>(i % kSectorBytes));
     return bytes;
 }
 
@@ -71,16 +77,18 @@ struct Disc {
 TEST(ParseCue, ReadsTracksAndTheirFirstSectors)
 {
     Disc disc;
-    std::string image, error;
+    std::string error;
+    std::vector<std::string> images;
     std::vector<CueTrack> tracks;
-    ASSERT_TRUE(ParseCue(disc.dir / "cd/disc.cue", image, tracks, error)) << error;
-    EXPECT_EQ(image, disc.dir / "cd/disc.bin");
+    ASSERT_TRUE(ParseCue(disc.dir / "cd/disc.cue", images, tracks, error)) << error;
+    EXPECT_EQ(images, std::vector<std::string>{disc.dir / "cd/disc.bin"});
     ASSERT_EQ(tracks.size(), 6u);
     const int starts[] = {0, 10, 40, 55, 55, 80};
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(tracks[i].number, i + 1);
         EXPECT_EQ(tracks[i].type, i == 0 ? "MODE1/2352" : "AUDIO");
         EXPECT_EQ(tracks[i].start, starts[i]) << i;
+        EXPECT_EQ(tracks[i].image, 0) << i;
     }
 }
 
@@ -164,10 +172,33 @@ TEST(RipTracks, ImageNamedRelativeToTheCueSheetsFolder)
     ASSERT_TRUE(RipTracks(dir / "discs/t.cue", dir / "out", nullptr, error, written)) << error;
     EXPECT_EQ(read_file(dir / "out/TRACK02.WAV"), ExpectedWav(image, 5, 15));
 
-    // Out of the cue sheet's folder: refused.
-    EXPECT_FALSE(RipTracks(dir / "discs/sub/sub.cue", dir / "out2", nullptr, error, written));
-    EXPECT_EQ(error, "The .cue file names an image outside its own folder:\n" + (dir / "discs/images/Talon \xc3\xa9.bin"));
-    EXPECT_FALSE(file_exists(dir / "out2"));
+    // In a sibling folder of the cue sheet's.
+    ASSERT_TRUE(RipTracks(dir / "discs/sub/sub.cue", dir / "out2", nullptr, error, written)) << error;
+    EXPECT_EQ(read_file(dir / "out2/TRACK02.WAV"), ExpectedWav(image, 5, 15));
+}
+
+TEST(RipTracks, ImageNamedByAnAbsolutePathOrFromTheHomeFolder)
+{
+    TempDir dir;
+    const std::vector<uint8_t> image = Image(20);
+    dir.write("store/disc.bin", image);
+    dir.write("cues/abs.cue", "FILE \"" + (dir / "store/disc.bin") + "\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:03\n");
+    dir.write("cues/home.cue", "FILE \"~/store/disc.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:04\n");
+    std::string error;
+    std::vector<std::string> written;
+    ASSERT_TRUE(RipTracks(dir / "cues/abs.cue", dir / "abs", nullptr, error, written)) << error;
+    EXPECT_EQ(read_file(dir / "abs/TRACK02.WAV"), ExpectedWav(image, 3, 17));
+
+    const char* home = std::getenv("HOME");
+    const std::string saved = home ? home : "";
+    setenv("HOME", dir.path().c_str(), 1);
+    const bool ok = RipTracks(dir / "cues/home.cue", dir / "home", nullptr, error, written);
+    if (home)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(read_file(dir / "home/TRACK02.WAV"), ExpectedWav(image, 4, 16));
 }
 
 TEST(RipTracks, ErrorTexts)
@@ -176,6 +207,7 @@ TEST(RipTracks, ErrorTexts)
     dir.write("img.bin", Image(10, 5));
     dir.write("short.bin", Image(2));
     dir.mkdir("folder.cue");
+    ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
     dir.write("blocker", std::string("a file where the output folder should go"));
     const std::string cue = dir / "t.cue";
     const std::string track2 = "TRACK 02 AUDIO\nINDEX 01 00:00:00\n";
@@ -195,11 +227,19 @@ TEST(RipTracks, ErrorTexts)
         {file + "TRACK 02 AUDIO\nINDEX 00 00:00:00\n", "Track 2 of the .cue file has no INDEX 01."},
         {file + "TRACK 02 AUDIO\nINDEX 01 00:00:00\nTRACK 03 AUDIO\n", "Track 3 of the .cue file has no INDEX 01."},
         {"FILE \"gone.bin\" BINARY\n" + track2, "Couldn't open the image the .cue names:\n" + (dir / "gone.bin")},
-        {"FILE \".\" BINARY\n" + track2, "The .cue file names an image outside its own folder:\n" + dir.path() + "/"},
-        {"FILE \"/etc/passwd\" BINARY\n" + track2, "The .cue file names an image outside its own folder:\n/etc/passwd"},
-        {"FILE \"../x.bin\" BINARY\n" + track2,
-         "The .cue file names an image outside its own folder:\n" +
-             std::filesystem::path(dir.path()).parent_path().string() + "/x.bin"},
+        {"FILE \".\" BINARY\n" + track2, "Couldn't open the image the .cue names:\n" + dir.path() + "/"},
+        {"FILE \"" + (dir / "nowhere/gone.bin") + "\" BINARY\n" + track2,
+         "Couldn't open the image the .cue names:\n" + (dir / "nowhere/gone.bin")},
+        {"FILE \"../gone.bin\" BINARY\n" + track2,
+         "Couldn't open the image the .cue names:\n" +
+             std::filesystem::path(dir.path()).parent_path().string() + "/gone.bin"},
+        // Devices and pipes are no images, and opening a pipe must not hang.
+        {"FILE \"/dev/zero\" BINARY\n" + track2, "Couldn't open the image the .cue names:\n/dev/zero"},
+        {file + track2 + "FILE \"pipe.bin\" BINARY\nTRACK 03 AUDIO\nINDEX 01 00:00:00\n",
+         "Couldn't open the image the .cue names:\n" + (dir / "pipe.bin")},
+        // Every image is opened before a track is written: the second is missing.
+        {file + track2 + "FILE \"gone.bin\" BINARY\nTRACK 03 AUDIO\nINDEX 01 00:00:00\n",
+         "Couldn't open the image the .cue names:\n" + (dir / "gone.bin")},
         {file + track2, "Couldn't create " + (dir / "blocker/MUSIC") + ".", "blocker/MUSIC"},
         {"FILE \"short.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\nTRACK 03 AUDIO\nINDEX 01 00:00:05\n",
          "Couldn't rip track 2 to " + (dir / "out/TRACK02.WAV") + "."},  // the image ends early
@@ -244,12 +284,26 @@ TEST(RipTracks, NeverWritesOverItsOwnImage)
     EXPECT_FALSE(RipTracks(dir / "t.cue", dir.path(), nullptr, error, written));
     EXPECT_EQ(error, "Couldn't write " + (dir / "TRACK02.WAV") + ".");
     EXPECT_EQ(read_file(dir / "TRACK02.WAV"), image);
+
+    // Nor over the image of a later track, which it has not read yet.
+    const std::vector<uint8_t> first = Image(10, 0, 500);
+    dir.write("first.bin", first);
+    dir.write("u.cue", "FILE \"first.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\n"
+                       "FILE \"TRACK02.WAV\" BINARY\nTRACK 03 AUDIO\nINDEX 01 00:00:00\n");
+    EXPECT_FALSE(RipTracks(dir / "u.cue", dir.path(), nullptr, error, written));
+    EXPECT_EQ(error, "Couldn't write " + (dir / "TRACK02.WAV") + ".");
+    EXPECT_EQ(read_file(dir / "TRACK02.WAV"), image);
+    EXPECT_TRUE(written.empty());
 }
 
-TEST(RipTracks, LaterFileAndIndexLinesReplaceEarlierOnes)
+// A later INDEX 01 of a track replaces the earlier one, and counts in the
+// image of the FILE line above it: track 07 comes from b.bin. a.bin is an
+// image of the sheet too, so it must be there.
+TEST(RipTracks, LaterIndexLinesReplaceEarlierOnes)
 {
     TempDir dir;
     const std::vector<uint8_t> image = Image(30);
+    dir.write("a.bin", Image(30, 0, 1000));
     dir.write("b.bin", image);
     dir.write("t.cue", "FILE \"a.bin\" BINARY\nTRACK 07 AUDIO\nINDEX 01 00:00:01\nFILE \"b.bin\" BINARY\n"
                        "INDEX 01 00:00:20\nINDEX 02 00:00:25\n");
@@ -257,6 +311,146 @@ TEST(RipTracks, LaterFileAndIndexLinesReplaceEarlierOnes)
     std::vector<std::string> written;
     ASSERT_TRUE(RipTracks(dir / "t.cue", dir / "o", nullptr, error, written)) << error;
     EXPECT_EQ(read_file(dir / "o/TRACK07.WAV"), ExpectedWav(image, 20, 10));
+}
+
+// The common preservation layout: one image per track, a data track first,
+// then audio tracks whose images each begin with a two-second pregap.
+struct PerTrackDisc {
+    TempDir dir;
+    std::vector<std::vector<uint8_t>> images;  // tracks 1 to 4
+    PerTrackDisc()
+    {
+        const int sectors[] = {400, 150 + 300, 150 + 37, 150 + 620};
+        int disc_sector = 0;
+        std::string cue;
+        for (int t = 1; t <= 4; ++t) {
+            // The last image ends with a partial sector, which is left out.
+            images.push_back(Image(sectors[t - 1], t == 4 ? 1000 : 0, disc_sector));
+            disc_sector += sectors[t - 1];
+            const std::string name = Format("Disc (Track %d).bin", t);
+            dir.write("cd/" + name, images.back());
+            cue += "FILE \"" + name + "\" BINARY\r\n";
+            if (t == 1)
+                cue += "  TRACK 01 MODE1/2352\r\n    INDEX 01 00:00:00\r\n";
+            else
+                cue += Format("  TRACK %02d AUDIO\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:02:00\r\n", t);
+        }
+        dir.write("cd/Disc.cue", cue);
+    }
+    std::string image(int track) const { return dir / Format("cd/Disc (Track %d).bin", track); }
+};
+
+TEST(ParseCue, EachTrackCountsInTheImageOfItsFileLine)
+{
+    PerTrackDisc disc;
+    std::string error;
+    std::vector<std::string> images;
+    std::vector<CueTrack> tracks;
+    ASSERT_TRUE(ParseCue(disc.dir / "cd/Disc.cue", images, tracks, error)) << error;
+    EXPECT_EQ(images, (std::vector<std::string>{disc.image(1), disc.image(2), disc.image(3), disc.image(4)}));
+    ASSERT_EQ(tracks.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(tracks[i].number, i + 1);
+        EXPECT_EQ(tracks[i].start, i == 0 ? 0 : 150) << i;
+        EXPECT_EQ(tracks[i].image, i) << i;
+    }
+
+    // An image named twice is one image; times above every FILE line count
+    // in the first image, as they always did with one FILE line.
+    disc.dir.write("x.cue", "TRACK 01 AUDIO\nINDEX 01 00:00:05\nFILE \"a.bin\" BINARY\nTRACK 02 AUDIO\n"
+                            "INDEX 01 00:00:10\nFILE \"b.bin\" BINARY\nTRACK 03 AUDIO\nINDEX 01 00:00:00\n"
+                            "FILE \"./sub/../a.bin\" BINARY\nTRACK 04 AUDIO\nINDEX 01 00:00:20\n");
+    ASSERT_TRUE(ParseCue(disc.dir / "x.cue", images, tracks, error)) << error;
+    EXPECT_EQ(images, (std::vector<std::string>{disc.dir / "a.bin", disc.dir / "b.bin"}));
+    ASSERT_EQ(tracks.size(), 4u);
+    const int starts[] = {5, 10, 0, 20}, in_image[] = {0, 0, 1, 0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(tracks[i].start, starts[i]) << i;
+        EXPECT_EQ(tracks[i].image, in_image[i]) << i;
+    }
+}
+
+TEST(RipTracks, OneImagePerTrack)
+{
+    PerTrackDisc disc;
+    std::string error;
+    std::vector<std::string> written;
+    std::vector<std::pair<int, double>> calls;
+    auto progress = [&](int track, double fraction) {
+        calls.emplace_back(track, fraction);
+        return true;
+    };
+    ASSERT_TRUE(RipTracks(disc.dir / "cd/Disc.cue", disc.dir / "MUSIC", progress, error, written)) << error;
+    EXPECT_EQ(written, (std::vector<std::string>{disc.dir / "MUSIC/TRACK02.WAV", disc.dir / "MUSIC/TRACK03.WAV",
+                                                 disc.dir / "MUSIC/TRACK04.WAV"}));
+    // Each track from its INDEX 01 to the last whole sector of its own image;
+    // the next image's pregap is not part of it.
+    EXPECT_EQ(read_file(disc.dir / "MUSIC/TRACK02.WAV"), ExpectedWav(disc.images[1], 150, 300));
+    EXPECT_EQ(read_file(disc.dir / "MUSIC/TRACK03.WAV"), ExpectedWav(disc.images[2], 150, 37));
+    EXPECT_EQ(read_file(disc.dir / "MUSIC/TRACK04.WAV"), ExpectedWav(disc.images[3], 150, 620));
+
+    // The fraction done counts the sectors of all images together.
+    const double total = 300 + 37 + 620;
+    const std::vector<std::pair<int, double>> expected = {
+        {2, 300 / total}, {3, 337 / total}, {4, 937 / total}, {4, 1.0}};
+    ASSERT_EQ(calls.size(), expected.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].first, expected[i].first) << i;
+        EXPECT_DOUBLE_EQ(calls[i].second, expected[i].second) << i;
+    }
+}
+
+TEST(RipTracks, TwoTracksInEachOfTwoImages)
+{
+    TempDir dir;
+    const std::vector<uint8_t> a = Image(200, 500), b = Image(260, 0, 200);
+    dir.write("a.bin", a);
+    dir.write("b.bin", b);
+    dir.write("m.cue",
+              "FILE \"a.bin\" BINARY\n"
+              "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+              "  TRACK 02 AUDIO\n    INDEX 00 00:01:00\n    INDEX 01 00:01:10\n"  // sector 85
+              "FILE \"b.bin\" BINARY\n"
+              "  TRACK 03 AUDIO\n    INDEX 00 00:00:00\n    INDEX 01 00:00:30\n"
+              "  TRACK 04 AUDIO\n    INDEX 01 00:02:00\n");                        // sector 150
+    std::string error;
+    std::vector<std::string> written;
+    ASSERT_TRUE(RipTracks(dir / "m.cue", dir / "out", nullptr, error, written)) << error;
+    EXPECT_EQ(written.size(), 4u);
+    EXPECT_EQ(read_file(dir / "out/TRACK01.WAV"), ExpectedWav(a, 0, 85));
+    EXPECT_EQ(read_file(dir / "out/TRACK02.WAV"), ExpectedWav(a, 85, 115));
+    EXPECT_EQ(read_file(dir / "out/TRACK03.WAV"), ExpectedWav(b, 30, 120));
+    EXPECT_EQ(read_file(dir / "out/TRACK04.WAV"), ExpectedWav(b, 150, 110));
+}
+
+// Gaps written at the end of the track before: the FILE line of the next
+// image stands between a TRACK line and its INDEX 01.
+TEST(RipTracks, IndexAfterAFileLineCountsInThatImage)
+{
+    TempDir dir;
+    const std::vector<uint8_t> a = Image(90), b = Image(70, 0, 90);
+    dir.write("a.bin", a);
+    dir.write("b.bin", b);
+    dir.write("g.cue",
+              "FILE \"a.bin\" BINARY\nTRACK 02 AUDIO\nINDEX 01 00:00:00\nTRACK 03 AUDIO\nINDEX 00 00:01:00\n"
+              "FILE \"b.bin\" BINARY\nINDEX 01 00:00:00\n");
+    std::string error;
+    std::vector<std::string> written;
+    ASSERT_TRUE(RipTracks(dir / "g.cue", dir / "out", nullptr, error, written)) << error;
+    EXPECT_EQ(read_file(dir / "out/TRACK02.WAV"), ExpectedWav(a, 0, 90));
+    EXPECT_EQ(read_file(dir / "out/TRACK03.WAV"), ExpectedWav(b, 0, 70));
+}
+
+TEST(RipTracks, AMissingLaterImageStopsTheRipBeforeItStarts)
+{
+    PerTrackDisc disc;
+    std::filesystem::remove(disc.image(3));
+    std::string error;
+    std::vector<std::string> written;
+    EXPECT_FALSE(RipTracks(disc.dir / "cd/Disc.cue", disc.dir / "MUSIC", nullptr, error, written));
+    EXPECT_EQ(error, "Couldn't open the image the .cue names:\n" + disc.image(3));
+    EXPECT_TRUE(written.empty());
+    EXPECT_FALSE(file_exists(disc.dir / "MUSIC"));
 }
 
 TEST(RipMessages, CountFromTheFirstMusicTrack)
