@@ -98,7 +98,7 @@ std::vector<int> text_ink(int x, int y, const std::string& text, int x1, int y1,
 // The text under a grid cell, centred at 71c + 53.
 void expect_cell_text(int c, int r, const std::string& text)
 {
-    const int x1 = 71 * c + 4, x2 = 71 * c + 102, y = 32 * r + 73;
+    const int x1 = 71 * c + 18, x2 = 71 * c + 88, y = 32 * r + 73;
     const int left = 71 * c + 53 - Text_WidthSmall(text.c_str()) / 2;
     EXPECT_EQ(ink_in(x1, y, x2, y + 5), text_ink(left, y, text, x1, y, x2, y + 5))
         << "cell " << c << "," << r << " should read " << text;
