@@ -474,7 +474,10 @@ void Plane_LoadSpx()
     char* name = df::text_work.str();
     const size_t len = std::strlen(name);
     const size_t at = len >= 4 ? len - 4 : 0;
-    std::snprintf(name + at, df::text_work.capacity - at, "%s", df::plane_bank_ext.c_str());
+    const std::string ext = df::plane_bank_ext.get();
+    const size_t n = std::min(ext.size(), df::text_work.capacity - 1 - at);
+    std::memcpy(name + at, ext.data(), n);
+    name[at + n] = 0;
     const int32_t packed = File_LoadWhole(df::plane_folder, name, g_PackBuf, 0);
     const uint32_t size = packed >= 4 ? LZW_PackedSize(g_PackBuf) : 0;
     df::briefing_row = static_cast<int32_t>(size);

@@ -306,11 +306,12 @@ TEST_F(PlaneScreen, TrainingOffersTheFirstFourPlanesOnly)
         for (int cell = 4; cell < 8; ++cell) EXPECT_NE(cell_icon(cell % 4, cell / 4), plane_colour(cell + 1));
         expect_box_text("PLANE 1");
     }, 0);
-    add_moves({{k_down, 36, 64, 0},   // the cursor stays above the second row
-               {k_down, 36, 64, 0},
-               {k_up, 36, 38, 1},
-               {k_right, 108, 38, 2},
-               {k_enter, 108, 38, 2}});
+    // The first poll already pulls the cursor from 36 into its range.
+    add_moves({{k_down, 38, 64, 0},   // the cursor stays above the second row
+               {k_down, 38, 64, 0},
+               {k_up, 38, 38, 1},
+               {k_right, 110, 38, 2},
+               {k_enter, 110, 38, 2}});
     add([] { expect_box_text("WORN OUT"); }, k_left);
     add(nullptr, k_enter);
     PlaneSelect_Screen();
@@ -351,7 +352,7 @@ TEST_F(PlaneScreen, AeroContestOffersTheRecordsPlanesAndTheFourthCellTakesTheThi
         EXPECT_EQ(vram[size_t(55) * VGA_LINE_PIXELS + 252], 242);
         EXPECT_LT(cell_icon(0, 1), 100);   // one row only
     }, 0);
-    add_moves({{k_right, 108, 38, 2}, {k_down, 108, 38, 2}, {k_right, 180, 38, 3}, {k_right, 252, 38, 4}});
+    add_moves({{k_right, 110, 38, 2}, {k_down, 110, 38, 2}, {k_right, 182, 38, 3}, {k_right, 252, 38, 4}});
     add([] { EXPECT_EQ(df::aero_column, 3); }, k_enter);
     PlaneSelect_Screen();
     EXPECT_EQ(df::selected_plane, 9);

@@ -79,6 +79,7 @@ std::vector<uint8_t> plane_records_file(const std::vector<PlaneRecord>& records)
         put_text(out, r.bank, 20, ' ');
         put_text(out, r.description, 120, 0);
         put_text(out, "SCRAMBLED", 20, 'x');
+        out.resize(out.size() + 40, 0);   // records are 220 bytes
     }
     return out;
 }
