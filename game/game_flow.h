@@ -43,6 +43,34 @@ void Zone_Add(int id, int x1, int y1, int x2, int y2);
 // Id of the first zone that contains the point, 0 when none does.
 int Zone_HitTest(int x, int y);
 
+// --- plane selection (game_flow_plane.cpp) ----------------------------------
+
+// The plane's set-up table (1600 bytes of big-endian words, swapped on
+// reading), allocated with 16384 bytes on first use.
+inline constexpr int HELI_HD_SIZE = 16384;
+inline constexpr int HELI_HD_READ = 1600;
+extern uint8_t* g_HeliHD;
+
+// The hangar screen: returns with selected_plane set and the plane set up
+// (its sprites in the main bank, its flight figures in the flight fields).
+void PlaneSelect_Screen();
+// The strings of the selected plane's record: name, bank name, description.
+void PlaneRecord_Load();
+// Flight data, set-up table and sprite bank of the plane in setup_plane.
+void Plane_SetupSprites();
+// The plane's sprite bank, unpacked into g_MapBuf (size in briefing_row).
+void Plane_LoadSpx();
+// Sprite sprite_slot_work of the main bank from record loop_index of g_MapBuf.
+void Plane_ReplaceSprite();
+// Copies the flight data words into the flight fields.
+void Plane_ApplyFlightData();
+// Shared with the weapon screen: its picture (flag set) or the hangar's.
+void SelectScreen_LoadBg(int flag);
+// Draws info_text word-wrapped into the box at the top, then empties it.
+void SelectScreen_DrawInfoBox(int flag);
+// Small-font text whose middle is at x + 29.
+void Text_DrawCenteredAt(int colour, int x, int y, const char* text);
+
 // --- save games -------------------------------------------------------------
 
 inline constexpr int SAVE_RECORD_SIZE = 311;
