@@ -40,30 +40,53 @@ int32_t trunc_i32(double v)
 
 int32_t add_wrap(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
-// Draws plane `plane` of the window. `Pixel` maps a tile byte at window
-// pixel (X, Y) to the colour written; `checked` asks for the bounds test of
-// every write (needed only when the page does not lie wholly in memory).
-template <class Pixel>
-void draw_plane(const uint8_t* grid, uint8_t* const* tiles, int page_selector, int plane, int cols, Pixel pixel)
+int64_t page_origin(int page_selector) { return k_page_origin + int64_t(page_selector) * k_selector_step; }
+
+// True when every pixel of a window `cols` tiles wide lies in video memory.
+bool page_in_memory(int64_t origin, int cols)
 {
-    const int p = plane & 3;  // the VGA map mask selects one of four planes
-    const int64_t origin = k_page_origin + int64_t(page_selector) * k_selector_step;
-    const int64_t last = origin + (k_window_lines - 1) * VGA_LINE_PIXELS + int64_t(cols) * k_tile - 1;
-    const bool checked = origin < 0 || last > k_vram_last;
+    return origin >= 0 && origin + (k_window_lines - 1) * VGA_LINE_PIXELS + int64_t(cols) * k_tile - 1 <= k_vram_last;
+}
+
+// Draws plane `plane` of the window with a bounds test for every write (for
+// a page that does not lie wholly in memory). `Pixel` maps a tile byte at
+// window pixel (X, Y) to the colour written.
+template <class Pixel>
+void draw_plane_checked(const uint8_t* grid, uint8_t* const* tiles, int64_t origin, int plane, int cols, Pixel pixel)
+{
     for (int r = 0; r < k_drawn_rows; ++r)
         for (int x = 0; x < cols; ++x) {
             const uint8_t* tile = tiles[grid[r * k_window_cols + x]];
-            const uint8_t* src = tile ? tile + p * 64 : nullptr;
-            const int X0 = x * k_tile + p;
+            const uint8_t* src = tile ? tile + plane * 64 : nullptr;
+            const int X0 = x * k_tile + plane;
             for (int y = 0; y < k_tile; ++y) {
                 const int Y = r * k_tile + y;
                 const int64_t line = origin + int64_t(Y) * VGA_LINE_PIXELS + X0;
                 for (int j = 0; j < 4; ++j) {
                     const int64_t at = line + 4 * j;
-                    if (checked && (at < 0 || at > k_vram_last)) continue;
+                    if (at < 0 || at > k_vram_last) continue;
                     vram[at] = src ? pixel(src[4 * y + j], X0 + 4 * j, Y) : 0;
                 }
             }
+        }
+}
+
+// The same for a page wholly in memory. `Row` draws the four bytes of one
+// tile row: (destination, tile bytes, window pixel X, window line Y).
+template <class Row>
+void draw_plane_fast(const uint8_t* grid, uint8_t* const* tiles, int64_t origin, int plane, int cols, Row row)
+{
+    for (int r = 0; r < k_drawn_rows; ++r)
+        for (int x = 0; x < cols; ++x) {
+            const uint8_t* tile = tiles[grid[r * k_window_cols + x]];
+            const int X0 = x * k_tile + plane;
+            uint8_t* dst = vram + origin + int64_t(r) * k_tile * VGA_LINE_PIXELS + X0;
+            if (!tile) {
+                for (int y = 0; y < k_tile; ++y, dst += VGA_LINE_PIXELS) dst[0] = dst[4] = dst[8] = dst[12] = 0;
+                continue;
+            }
+            const uint8_t* src = tile + plane * 64;
+            for (int y = 0; y < k_tile; ++y, dst += VGA_LINE_PIXELS, src += 4) row(dst, src, X0, r * k_tile + y);
         }
 }
 
@@ -71,24 +94,38 @@ void draw_plane(const uint8_t* grid, uint8_t* const* tiles, int page_selector, i
 
 void Tiles_DrawColumns(const uint8_t* grid, uint8_t* const* tiles, int page_selector, int plane)
 {
-    draw_plane(grid, tiles, page_selector, plane, k_window_cols, [](uint8_t v, int, int) { return v; });
+    const int p = plane & 3;  // the VGA map mask selects one of four planes
+    const int64_t origin = page_origin(page_selector);
+    if (!page_in_memory(origin, k_window_cols)) {
+        draw_plane_checked(grid, tiles, origin, p, k_window_cols, [](uint8_t v, int, int) { return v; });
+        return;
+    }
+    draw_plane_fast(grid, tiles, origin, p, k_window_cols, [](uint8_t* dst, const uint8_t* src, int, int) {
+        dst[0] = src[0];
+        dst[4] = src[1];
+        dst[8] = src[2];
+        dst[12] = src[3];
+    });
 }
 
 void Tiles_DrawColumnsParallax(const uint8_t* grid, uint8_t* const* tiles, int page_selector, int plane,
                                const uint8_t* backdrop, int backdrop_offset)
 {
+    const int p = plane & 3;
+    const int64_t origin = page_origin(page_selector);
     // The backdrop is 320 pixels a row; a lookup past a row's end continues
     // on the next row, one outside the buffer shows colour 0.
     const int64_t first = backdrop_offset;
     const int64_t last = first + (k_window_lines - 1) * 320 + int64_t(k_parallax_cols) * k_tile - 1;
-    if (backdrop && first >= 0 && last <= k_backdrop_last) {
+    if (backdrop && first >= 0 && last <= k_backdrop_last && page_in_memory(origin, k_parallax_cols)) {
         const uint8_t* at = backdrop + first;
-        draw_plane(grid, tiles, page_selector, plane, k_parallax_cols, [at](uint8_t v, int X, int Y) {
-            return v == k_see_through ? at[Y * 320 + X] : v;
+        draw_plane_fast(grid, tiles, origin, p, k_parallax_cols, [at](uint8_t* dst, const uint8_t* src, int X, int Y) {
+            const uint8_t* b = at + Y * 320 + X;
+            for (int j = 0; j < 4; ++j) dst[4 * j] = src[j] == k_see_through ? b[4 * j] : src[j];
         });
         return;
     }
-    draw_plane(grid, tiles, page_selector, plane, k_parallax_cols, [=](uint8_t v, int X, int Y) -> uint8_t {
+    draw_plane_checked(grid, tiles, origin, p, k_parallax_cols, [=](uint8_t v, int X, int Y) -> uint8_t {
         if (v != k_see_through) return v;
         const int64_t i = first + int64_t(Y) * 320 + X;
         return backdrop && i >= 0 && i <= k_backdrop_last ? backdrop[i] : 0;
