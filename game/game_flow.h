@@ -60,7 +60,7 @@ void PlaneRecord_Load();
 void Plane_SetupSprites();
 // The plane's sprite bank, unpacked into g_MapBuf (size in briefing_row).
 void Plane_LoadSpx();
-// Sprite sprite_slot_work of the main bank from record loop_index of g_MapBuf.
+// Sprite replace_sprite_number of the main bank from record loop_index of g_MapBuf.
 void Plane_ReplaceSprite();
 // Copies the flight data words into the flight fields.
 void Plane_ApplyFlightData();

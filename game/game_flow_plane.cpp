@@ -487,7 +487,7 @@ void Plane_LoadSpx()
 
 void Plane_ReplaceSprite()
 {
-    Sprites_ReplaceFromBank(df::sprite_slot_work, df::loop_index, g_MapBuf, static_cast<uint32_t>(df::briefing_row));
+    Sprites_ReplaceFromBank(df::replace_sprite_number, df::loop_index, g_MapBuf, static_cast<uint32_t>(df::briefing_row));
 }
 
 void Plane_SetupSprites()
@@ -504,7 +504,7 @@ void Plane_SetupSprites()
     // Sprites past the sprite table take no picture: the walk stops there.
     const int last = std::min(n, SPRITE_TAB_SIZE - 1);
     for (df::loop_index = 1; df::loop_index <= last; ++df::loop_index) {
-        df::sprite_slot_work = df::loop_index;
+        df::replace_sprite_number = df::loop_index;
         Plane_ReplaceSprite();
     }
 }

@@ -44,7 +44,8 @@ void Map_AllocValMp2();
 int Map_GetTile(int x, int y);
 // Writes the tile when the cell lies inside the grid.
 void Map_SetTile(int x, int y, int tile);
-// Attribute of the tile at (x, y) on attribute page (page & 3); 0 without an attribute table.
+// Attribute of the tile at (x, y) on attribute page (page & 3); 0 without an
+// attribute table. A cell outside the grid has the attribute of tile 0.
 int Map_GetTileAttr(int x, int y, int page);
 // buffer[i], or 0 for a null buffer; Byte_Set writes only into a buffer that exists.
 int Byte_Get(const uint8_t* buffer, int i);
@@ -77,6 +78,7 @@ void Tileset_LoadTlx(char* name);
 void Parallax_Load(char* name);
 
 // Mission vehicle sprite banks.
+inline constexpr int CONVOY_CAPACITY = 9;  // room of the image's per-vehicle tables
 void Enemy_LoadSpx();
 void Enemy_ReplaceSprite();
 void Enemy_SetupSpriteIds();
