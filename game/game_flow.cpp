@@ -18,6 +18,7 @@
 #include "platform.h"
 #include "sound.h"
 #include "video.h"
+#include "weapons.h"
 
 using namespace gf;
 
@@ -37,13 +38,10 @@ namespace {
     FatalError(stage, " is not built yet (rzport stops here)", 1);
 }
 
-void Mission_Setup() { stage_not_built("Mission set-up (briefing, plane and weapon choice)"); }
 void Mission_Run() { stage_not_built("The mission loop"); }
 void Mission_Debrief() { stage_not_built("The debriefing"); }
 void EndGame_Screen() { stage_not_built("The end-of-game screen"); }
 void TargetVehicle_Spawn() { stage_not_built("Target vehicles"); }
-void Particles_Clear() { stage_not_built("Particles"); }
-void Bullets_Clear() { stage_not_built("Bullets"); }
 
 }  // namespace
 
@@ -159,7 +157,7 @@ void Game_LoadStartupData()
     df::game_word_67304 = -1;
     df::game_word_67612 = 105;
     df::game_word_66664 = 1;
-    df::game_word_67260 = -1;
+    df::terrain_loaded = -1;
 }
 
 
@@ -214,7 +212,7 @@ void prepare_mission()
     df::mission_word_68000 = 0;
     df::cockpit_alert = 0;
     df::mission_word_66400 = 0;
-    df::mission_word_67052 = -1;
+    df::fuel_drawn = -1;
     set_bytes_zero(df::mission_score.ptr(), 8);
     if (df::mission_number < 31) df::mission_flag_65656 = 1;
     switch (df::game_mode) {

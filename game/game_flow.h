@@ -22,6 +22,24 @@ void Game_Run();
 // the start-up table, the main sprite bank and the plane data files.
 void Game_LoadStartupData();
 
+// --- mission set-up and briefing --------------------------------------------
+
+// Before every mission: the briefing when the mission changed, plane
+// selection when no plane is chosen, the racks, the map and the start on the runway.
+void Mission_Setup();
+// Reads the mission record, decodes its parameter words, shows the story and
+// the briefing (F1..F10 save the campaign there), loads the map the mission names.
+void Mission_LoadBriefing();
+// The story screen of the mission record, on page 1, until a key is released.
+void Story_ShowAsc();
+// Puts what is left on the racks back into the weapon stock.
+void Weapons_ReturnUnused();
+// Loads the racks from the stock, as far as the plane can lift and carry.
+void Mission_ResetState();
+// The chosen plane's climb, handling, turn rate, undercarriage and armour
+// into the flight fields.
+void Mission_CopyPlaneFigures();
+
 // --- main menu and options --------------------------------------------------
 
 void MainMenu();

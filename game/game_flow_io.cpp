@@ -2,6 +2,7 @@
 // program did.
 #include "game_flow_io.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "dseg.h"
@@ -45,9 +46,34 @@ void skip_space(FILE* file)
     if (c != EOF) std::ungetc(c, file);
 }
 
+// A format that is one conversion `conv` with optional white space around it.
+bool one_conversion(const char* format, const char* conv)
+{
+    const char* p = format;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    const size_t n = std::strlen(conv);
+    if (std::strncmp(p, conv, n) != 0) return false;
+    p += n;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+    return *p == 0;
+}
+
 }  // namespace
 
 namespace gf {
+
+void scan_word(FILE* file, const char* format, char* out, size_t capacity)
+{
+    if (!one_conversion(format, "%s")) FatalError(format, ": scan format not understood", 1);
+    skip_space(file);
+    size_t n = 0;
+    int c;
+    while ((c = std::fgetc(file)) != EOF && !std::isspace(c)) {
+        if (n + 1 < capacity) out[n++] = static_cast<char>(c);
+    }
+    if (c != EOF) std::ungetc(c, file);
+    if (capacity > 0) out[n] = 0;
+}
 
 // One "%d" conversion: white space, an optional sign, decimal digits. The
 // character that ends the number stays in the stream. When no number can be

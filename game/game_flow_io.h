@@ -13,6 +13,12 @@ namespace gf {
 // comes back. Formats of any other shape stop the program.
 bool scan_int(FILE* file, const char* format, int32_t& value);
 
+// One "%s" conversion of `format`: a word up to the next white space, cut
+// to `capacity` - 1 characters (the rest of the word is skipped). An empty
+// word at the end of the file leaves `out` empty. Formats of any other shape
+// stop the program.
+void scan_word(FILE* file, const char* format, char* out, size_t capacity);
+
 // A number into an image field; a failed read leaves the field as it was.
 template <class Field>
 void scan_into(FILE* file, const char* format, Field&& field)

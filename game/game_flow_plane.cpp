@@ -384,7 +384,7 @@ void load_flight_data(int plane)
 void load_setup_table()
 {
     const std::string path = std::string(df::plane_folder.c_str()) + df::text_work.c_str() + df::plane_setup_ext.c_str();
-    FILE* f = Platform_Fopen(path.c_str(), df::plane_open_mode);
+    FILE* f = Platform_Fopen(path.c_str(), df::mission_file_mode);
     if (!f) return;
     if (!g_HeliHD) {
         g_HeliHD = static_cast<uint8_t*>(std::calloc(HELI_HD_SIZE, 1));

@@ -117,12 +117,17 @@ void read_config_file()
     std::fclose(cfg);
 }
 
-int rz_main()
+void Mem_AllocLoadBuffers()
 {
-    g_PackBuf = static_cast<uint8_t*>(std::malloc(PACK_BUF_SIZE));
-    g_PicBuf = static_cast<uint8_t*>(std::malloc(PIC_BUF_SIZE));
+    if (!g_PackBuf) g_PackBuf = static_cast<uint8_t*>(std::malloc(PACK_BUF_SIZE));
+    if (!g_PicBuf) g_PicBuf = static_cast<uint8_t*>(std::malloc(PIC_BUF_SIZE));
     if (!g_PackBuf || !g_PicBuf) FatalError(df::out_of_memory_text, df::out_of_memory_suffix, 2);
     File_SetBufferCapacity(g_PackBuf, PACK_BUF_SIZE);
+}
+
+int rz_main()
+{
+    Mem_AllocLoadBuffers();
 
     Kbd_Install();
     Sprites_LoadSpx(df::sprite_bank_name);

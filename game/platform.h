@@ -98,5 +98,7 @@ int Joystick_GetButtons();
 // The DOS program's main routine: sets up the machine as the game expects it,
 // runs the game and prints the closing lines. Returns the exit status.
 int rz_main();
+// The two load buffers g_PackBuf and g_PicBuf, allocated once (a second call keeps them).
+void Mem_AllocLoadBuffers();
 // Reads RZ.CFG (up to 72 bytes) into the image's configuration area.
 void read_config_file();

@@ -73,6 +73,7 @@ protected:
     {
         write_menu_files(game, g);
         ASSERT_TRUE(host_init(game.path().c_str(), 3, false, false));
+        Mem_AllocLoadBuffers();
         if (!g_MapBuf) Mem_AllocMapBuffers();
         // The game's main routine loads the sprite bank; the start-up's own
         // load then only reads the colour file.

@@ -126,8 +126,7 @@ protected:
         pg.setup_tables[3].clear();   // plane 4 has a bank but no set-up table
         write_plane_files(game, pg);
         ASSERT_TRUE(host_init(game.path().c_str(), 3, false, false));
-        if (!g_PackBuf) g_PackBuf = File_SetBufferCapacity(static_cast<uint8_t*>(std::malloc(PACK_BUF_SIZE)), PACK_BUF_SIZE);
-        if (!g_PicBuf) g_PicBuf = static_cast<uint8_t*>(std::malloc(PIC_BUF_SIZE));
+        Mem_AllocLoadBuffers();
         Mem_AllocMapBuffers();
         Sprites_LoadSpx("sprites.spx");
         Fonts_Load();

@@ -52,7 +52,7 @@ PlaneGame::PlaneGame()
 std::vector<ImageText> plane_image_texts()
 {
     return {
-        {df::plane_open_mode.offset, "rb"},
+        {df::mission_file_mode.offset, "rb"},
         {df::home_plane_label.offset, "HOME"},
         {df::hangar_picture_name.offset, "hangar.pax"},
         {df::aero_fixed_plane_name.offset, "PLANE 9"},

@@ -1,0 +1,383 @@
+// Mission set-up: loading the racks, the direction and speed tables, the
+// briefing's reading of the mission record and its words, the story screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "dseg_fields.h"
+#include "exit_capture.h"
+#include "flow_files.h"
+#include "game_flow.h"
+#include "host.h"
+#include "host_input.h"
+#include "level.h"
+#include "menu_game.h"
+#include "mission_files.h"
+#include "platform.h"
+#include "player.h"
+#include "temp_dir.h"
+#include "video.h"
+
+// --- the racks --------------------------------------------------------------
+
+namespace {
+
+struct Weapon {
+    int kind, units, weight, per_slot, stock;
+};
+
+void put_weapon(int w, const Weapon& wp)
+{
+    df::weapon_columns[6 * w] = wp.kind;
+    df::weapon_units[w] = wp.units;
+    df::weapon_weight[w] = wp.weight;
+    df::weapon_per_slot[w] = wp.per_slot;
+    df::weapon_stock[w] = wp.stock;
+}
+
+}  // namespace
+
+TEST(Racks, LoadTheSmallestOfStockSlotsWeightAndLift)
+{
+    struct Case {
+        const char* what;
+        Weapon weapon;
+        int slots, max_weight, lift;
+        int load, stock_after, payload;
+    };
+    // Units 4 a stock item throughout; the load is the smallest of stock x 4,
+    // per-slot x 4 x slots, (max weight / weight) x 4, (slots x lift / weight) x 4.
+    const Case cases[] = {
+        {"slots limit", {1, 4, 10, 2, 5}, 2, 100, 50, 16, 1, 40},
+        {"stock limits", {1, 4, 10, 9, 2}, 2, 100, 50, 8, 0, 20},
+        {"rack weight limits", {1, 4, 10, 9, 9}, 2, 25, 50, 8, 7, 20},
+        {"lift limits", {1, 4, 10, 9, 9}, 1, 100, 15, 4, 8, 10},
+        // Heavier than the spare lift: the rack stays empty and keeps the stock whole.
+        {"too heavy", {1, 4, 60, 9, 9}, 2, 100, 50, 0, 9, 0},
+    };
+    for (const Case& c : cases) {
+        std::memset(g_dseg, 0, sizeof g_dseg);
+        put_weapon(3, c.weapon);
+        df::rack_weapon[0] = 3;
+        df::rack_weapon[1] = 7;  // an empty record on the other side: nothing to lift
+        put_weapon(7, {0, 1, 1, 0, 0});
+        df::rack_slots[0] = c.slots;
+        df::rack_max_weight[0] = c.max_weight;
+        df::spare_lift = c.lift;
+        df::rack_load_taken = 77;  // what an earlier rack took
+        Mission_ResetState();
+        EXPECT_EQ(df::rack_load[0], c.load) << c.what;
+        EXPECT_EQ(df::weapon_stock[3], c.stock_after) << c.what;
+        EXPECT_EQ(df::payload_weight, c.payload) << c.what;
+    }
+}
+
+TEST(Racks, ExtraTanksCamerasAndLimitedKinds)
+{
+    std::memset(g_dseg, 0, sizeof g_dseg);
+    df::fuel_base = 3000;
+    df::extra_tank_fuel = 1000;
+    df::extra_tanks = 2;
+    df::spare_lift = 100;
+    for (int r = 0; r < 2; ++r) {
+        df::rack_slots[r] = 1;
+        df::rack_max_weight[r] = 100;
+    }
+    put_weapon(1, {5, 1, 20, 1, 3});   // extra tank
+    put_weapon(2, {4, 2, 10, 5, 9});   // camera: ten photographs
+    df::rack_weapon[0] = 1;
+    df::rack_weapon[1] = 2;
+    Mission_ResetState();
+    EXPECT_EQ(df::rack_load[0], 1);
+    EXPECT_EQ(df::fuel_capacity, 3000 + 1000);
+    // Tank: 1 x 20 / 1 + 1000 / 4; camera: 100 in place of its own weight.
+    EXPECT_EQ(df::payload_weight, 20 + 250 + 100);
+    EXPECT_EQ(df::rack_load[1], 10);
+    EXPECT_EQ(df::weapon_stock[2], 9 - 10 / 2);
+    EXPECT_EQ(df::fuel, 2 * 1000 + 4000);
+    EXPECT_EQ(df::rack_lift_figure, 133);   // (100 + 100) / 1.5
+
+    // Kind 10 is capped by the plane's own limit, and its weight is the capped load's.
+    std::memset(g_dseg, 0, sizeof g_dseg);
+    df::spare_lift = 100;
+    df::rack_slots[0] = 5;
+    df::rack_max_weight[0] = 100;
+    df::kind10_limit = 3;
+    put_weapon(4, {10, 1, 2, 9, 9});
+    df::rack_weapon[0] = 4;
+    df::rack_weapon[1] = 7;
+    put_weapon(7, {0, 1, 1, 0, 0});
+    Mission_ResetState();
+    EXPECT_EQ(df::rack_load[0], 3);
+    EXPECT_EQ(df::payload_weight, 3 * 2 + 3 * 2 / 1);
+}
+
+TEST(Racks, ReturningUnusedWeaponsAndAZeroUnitRecord)
+{
+    std::memset(g_dseg, 0, sizeof g_dseg);
+    put_weapon(2, {1, 4, 10, 1, 5});
+    df::rack_weapon[0] = 2;
+    df::rack_load[0] = 9;
+    df::rack_weapon[1] = 2;
+    df::rack_load[1] = 0;
+    Weapons_ReturnUnused();
+    EXPECT_EQ(df::weapon_stock[2], 5 + 2);   // whole stock items only
+    EXPECT_EQ(df::rack_load[0], 0);
+
+    df::weapon_units[2] = 0;
+    df::rack_load[0] = 1;
+    const ExitResult r = capture_exit([] { Weapons_ReturnUnused(); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Divide by zero in Weapons_ReturnUnused"), std::string::npos) << r.err;
+}
+
+// --- direction and speed tables ------------------------------------------------
+
+TEST(DirectionTables, EveryEntryAgainstTheX87Formula)
+{
+    std::memset(g_dseg, 0, sizeof g_dseg);
+    Player_BuildPlaneTables(0);
+    // The reference: the float angle, trigonometry and product in extended precision.
+    for (int i = 0; i < 32; ++i) {
+        const long double a = static_cast<float>(i * 0.1963495375);
+        EXPECT_EQ(df::dir_vx_table[i], int(-cosl(a) * 8)) << i;
+        EXPECT_EQ(df::dir_vy_table[i], int(-sinl(a) * 5.2L)) << i;
+        EXPECT_EQ(df::dir_dy16_table[i], int(-sinl(a) * 16)) << i;
+        if (i != 16) {
+            EXPECT_EQ(df::dir_dx16_table[i], int(-(cosl(a) * 16 + 0.5L))) << i;
+        }
+    }
+    for (int k = 0; k < 16; ++k) {
+        const long double b = static_cast<float>(k * 0.392699075);
+        EXPECT_EQ(df::dir16_dx_table[k], int(-cosl(b) * 8)) << k;
+        EXPECT_EQ(df::dir16_dy_table[k], int(-sinl(b) * 3)) << k;
+    }
+    // Facing right the float angle lies just past pi: 7, not 8; the 16-pixel
+    // table's entry is set by hand.
+    EXPECT_EQ(df::dir_vx_table[16], 7);
+    EXPECT_EQ(df::dir_dx16_table[16], 16);
+    EXPECT_EQ(df::dir_vx_table[0], -8);
+    EXPECT_EQ(df::loop_index, 32);
+
+    // Whole radians: 0, 0, 0, 1, 1, 1, 2, ... 5.
+    Player_BuildPlaneTables(1);
+    for (int k = 0; k < 16; ++k) {
+        const long double b = static_cast<int>(k * 0.392699075);
+        EXPECT_EQ(df::dir16_dx_table[k], int(-cosl(b) * 8)) << k;
+    }
+    EXPECT_EQ(df::coarse_angle, 5);
+
+    df::dir16_dx_table[9] = 1234;
+    Player_BuildHeliTables();
+    EXPECT_EQ(df::dir16_dx_table[0], -8);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(df::dir16_dx_table[k], int(-cosl(k * 1.047197533333333L) * 8)) << k;
+    EXPECT_EQ(df::dir16_dx_table[3], 7);   // three steps of 60 degrees fall just short of pi
+    EXPECT_EQ(df::dir16_dx_table[9], 1234);
+    for (int k = 0; k <= 6; ++k) EXPECT_EQ(df::dir16_dy_table[k], -3);
+}
+
+TEST(DirectionTables, SpeedCapsFromTopSpeed)
+{
+    df::top_speed = 54;
+    Player_BuildSpeedCaps();
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(float(df::speed_cap_table[k]), float(k * 54 / 10.8 + 1.0)) << k;
+    EXPECT_EQ(float(df::speed_cap_table[9]), 46.0f);
+}
+
+// --- the briefing -------------------------------------------------------------
+
+namespace {
+
+class Briefing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("RZ_VCLOCK", "1", 1);
+        std::memset(g_dseg, 0, sizeof g_dseg);
+        apply_image_texts(flow_image_texts());
+        apply_image_texts(menu_loader_texts());
+        apply_image_texts(mission_image_texts());
+        write_menu_files(game);
+        write_briefing_and_panel(game);
+        write_scenery_file(game, {{0, 0, 0, 0, 0, 0, 0}, {1, 2, 3, 4, 5, 6, 2}, {9, 9, 9, 9, 9, 9, 2}});
+    }
+    void TearDown() override
+    {
+        host_shutdown();
+        unsetenv("RZ_VCLOCK");
+    }
+    // Starts the host with a key script and reads the menu's lists and fonts.
+    void start(const char* keys)
+    {
+        ASSERT_TRUE(host_init(game.path().c_str(), 1, false, false));
+        host_input_reset(keys);
+        Kbd_Install();
+        Mem_AllocLoadBuffers();
+        if (!g_MapBuf) Mem_AllocMapBuffers();
+        if (!g_SpriteBank) Sprites_LoadSpx(df::sprite_bank_name);
+        Fonts_Load();
+        MainMenu_ReadGameFiles();
+        df::briefed_mission = -1;
+        // The map the records name is the one already in memory, and the
+        // scenery's vehicle bank is loaded: the briefing reads no map file.
+        df::map_name.set("FIELD");
+        df::requested_map_name.set("FIELD");
+        df::terrain_loaded = 2;
+    }
+    TempDir game;
+};
+
+}  // namespace
+
+TEST_F(Briefing, ReadsTheRecordAndDecodesItsWords)
+{
+    MissionRecord m;
+    m.map = "FIELD37";
+    m.tileset = "RIVER.XXX";
+    m.words[0] = 100;     // the last mission
+    m.words[3] = 40;      // ground units' x base
+    m.words[6] = 1002;    // escort: two vehicles must arrive
+    m.words[8] = 100;     // scenery record 2, but no bombers: word 8 keeps 0, and the scenery is 1
+    m.words[9] = 1003;    // three linked convoy vehicles
+    m.words[10] = 6005;   // six ground units asked for
+    m.words[14] = 0;
+    m.words[24] = 0xAC;
+    m.words[25] = 1;      // a storm
+    m.words[29] = 3007;
+    m.racks = {11, 12, 13, 14};
+    write_mission_file(game, 0, {MissionRecord{}, m});
+    start("3.0:1C");
+    df::mission_number = 1;
+    Mission_LoadBriefing();
+
+    EXPECT_EQ(df::briefing_text.get(), MissionRecord{}.briefing);
+    EXPECT_EQ(std::string(df::requested_map_name), "FIELD");
+    EXPECT_EQ(df::map_variant, 3);   // of two trailing digits the first stays the variant
+    EXPECT_EQ(std::string(df::tileset_name), "RIVER.tlx");
+    EXPECT_EQ(df::final_mission, 1);
+    EXPECT_EQ(df::escort_mission, 1);
+    EXPECT_EQ(df::convoy_lost, 2);
+    EXPECT_EQ(df::mission_words[6], 0);
+    EXPECT_EQ(df::mission_words[9], 3);
+    EXPECT_EQ(df::convoy_linked, 1);
+    EXPECT_EQ(df::convoy_count, 0);
+    // Six units asked for, four places in the tables.
+    EXPECT_EQ(df::ground_unit_count, 4);
+    EXPECT_EQ(df::mission_words[10], 5);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(df::gunit_x[i], (40 + 8 * i) * 8);
+        EXPECT_EQ(df::gunit_state[i], 3);
+        EXPECT_EQ(df::gunit_armour[i], 100);
+    }
+    EXPECT_EQ(df::walker_ride_kind, 0xAC);
+    EXPECT_EQ(df::walker_ride_convoy, 1);
+    EXPECT_EQ(df::storm, 1);
+    EXPECT_EQ(df::night_mission, 0);
+    EXPECT_EQ(df::event_sfx_rarity, 3);
+    EXPECT_EQ(df::mission_words[29], 7);
+    EXPECT_EQ(df::word29_limit_a, 7);
+    EXPECT_EQ(df::mission_words[8], 0);
+    EXPECT_EQ(df::scenery_number, 1);
+    EXPECT_EQ(df::scenery_loaded, 1);
+    EXPECT_EQ(df::enemy_skill, 1);
+    EXPECT_EQ(df::enemy_bomb_weapon, 5);
+    EXPECT_EQ(df::terrain_letter, 2);
+    EXPECT_EQ(df::mission_value, 2000);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(df::default_rack_weapons[i], 11 + i);
+    EXPECT_EQ(df::briefed_mission, 1);
+    EXPECT_EQ(df::mission_result, 0);
+}
+
+TEST_F(Briefing, AnEmptyTilesetKeepsTheLastOneAndResupplyCarriesTenths)
+{
+    MissionRecord m;
+    m.map = "FIELD";
+    write_mission_file(game, 0, {m, m});
+    start("3.0:1C,7.0:1C");
+    df::tileset_name.set("KEEP.tlx");
+    df::weapon_count = 2;
+    df::weapon_column_g[0] = 15;
+    df::weapon_stock[0] = 40;
+    df::weapon_stock[1] = 999;
+    df::weapon_column_g[1] = 50;
+    df::mission_number = 0;
+    Mission_LoadBriefing();
+    EXPECT_EQ(std::string(df::tileset_name), "KEEP.tlx");
+    EXPECT_EQ(df::weapon_stock[0], 41);
+    EXPECT_EQ(df::resupply_tenths[0], 5);
+    EXPECT_EQ(df::weapon_stock[1], 999);
+    df::mission_number = 1;
+    Mission_LoadBriefing();
+    EXPECT_EQ(df::weapon_stock[0], 43);
+    EXPECT_EQ(df::resupply_tenths[0], 0);
+    EXPECT_EQ(df::weapon_stock[1], 999);
+}
+
+TEST_F(Briefing, TheNightFlagStaysForLaterMissions)
+{
+    MissionRecord night;
+    night.map = "FIELD";
+    night.words[25] = 2;
+    MissionRecord plain;
+    plain.map = "FIELD";
+    write_mission_file(game, 0, {night, plain});
+    start("3.0:1C,7.0:1C");
+    df::mission_number = 0;
+    Mission_LoadBriefing();
+    EXPECT_EQ(df::night_flag, 1);
+    df::mission_number = 1;
+    Mission_LoadBriefing();
+    EXPECT_EQ(df::night_flag, 1);   // never cleared during the run
+    EXPECT_EQ(df::night_mission, 0);
+}
+
+TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
+{
+    MissionRecord m;
+    m.map = "FIELD";
+    m.story = "tale.txt";
+    StoryFile story;
+    story.text = "Line one of the tale.\nLine two.\n";
+    write_story_file(game, "TALE.TXT", story);
+    write_mission_file(game, 0, {m, m});
+    // Enter leaves the story; at the briefing F3 is held down, then Enter.
+    start("2.5:1C,6.0:3Dp,6.5:1C");
+    df::mission_number = 1;
+    Mission_LoadBriefing();
+    EXPECT_EQ(df::save_allowed, 1);
+    EXPECT_EQ(df::story_text_x, 16);
+    EXPECT_EQ(df::runway_search_row, 24);
+    EXPECT_EQ(df::last_system_hit, 3);
+    EXPECT_EQ(df::briefing_row, 32);
+    EXPECT_EQ(df::text_work.get(), "\n" + story.text);   // the numbers' line end comes first
+    char name[80];
+    ASSERT_TRUE(SaveGame_FileName(3, name, sizeof name));
+    EXPECT_TRUE(file_exists(game / name)) << name;
+}
+
+TEST_F(Briefing, MissingFilesStopWithTheImagesMessages)
+{
+    start("");
+    df::mission_number = 0;
+    ExitResult r = capture_exit([] { Mission_LoadBriefing(); });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("data\\M0 not there"), std::string::npos) << r.err;
+
+    MissionRecord m;
+    m.map = "FIELD";
+    m.words[8] = 200;
+    m.story = "gone.txt";
+    write_mission_file(game, 0, {m});
+    df::scenery_loaded = 3;
+    r = capture_exit([] { Mission_LoadBriefing(); });
+    EXPECT_NE(r.err.find("gone.txt not there"), std::string::npos) << r.err;
+
+    m.story = "";
+    write_mission_file(game, 0, {m});
+    std::remove((game / "DATA/SC.DAT").c_str());
+    df::scenery_loaded = 1;
+    r = capture_exit([] { Mission_LoadBriefing(); });
+    EXPECT_NE(r.err.find("Scenery not there"), std::string::npos) << r.err;
+}
