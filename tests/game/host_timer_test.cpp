@@ -99,25 +99,27 @@ TEST(Retrace, AKeyPressedDuringAWaitReachesTheGameBeforeTheWaitEnds)
     // must still be with the game when the wait returns, a retrace later at most.
     ASSERT_TRUE(host_init(".", 1, false, true)) << SDL_GetError();
     host_set_kbd_handler(record_byte);
+    using clock = std::chrono::steady_clock;
     for (int delay_ms : {1, 8, 14}) {
         host_wait_vretrace();
         g_bytes.clear();
-        std::thread presser([delay_ms] {
+        clock::time_point pushed;
+        std::thread presser([delay_ms, &pushed] {
             std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
             SDL_Event down = key_event(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_A);
             SDL_PushEvent(&down);
+            pushed = clock::now();
         });
-        const auto t0 = std::chrono::steady_clock::now();
         host_wait_vretrace();
-        const auto waited = std::chrono::steady_clock::now() - t0;
+        const clock::time_point ended = clock::now();
         presser.join();
-        // On a busy machine the press may come after the wait; then it is the next one's.
-        if (waited > std::chrono::milliseconds(delay_ms + 2)) {
-            ASSERT_EQ(g_bytes, std::vector<uint8_t>{0x1E}) << delay_ms;
-        } else {
-            host_wait_vretrace();
+        // A busy machine may let the press slip to the end of the wait or past
+        // it; then the next wait must have it.
+        if (pushed + std::chrono::milliseconds(1) < ended)
             EXPECT_EQ(g_bytes, std::vector<uint8_t>{0x1E}) << delay_ms;
-        }
+        else
+            host_wait_vretrace();
+        EXPECT_EQ(g_bytes, std::vector<uint8_t>{0x1E}) << delay_ms;
         SDL_Event up = key_event(SDL_EVENT_KEY_UP, SDL_SCANCODE_A);
         SDL_PushEvent(&up);
         host_wait_vretrace();
