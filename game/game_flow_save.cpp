@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "dseg_fields.h"
@@ -103,7 +104,13 @@ bool SaveGame_Write(int slot)
         ok = std::fwrite(rec, 1, sizeof rec, f) == sizeof rec;
         ok = (std::fclose(f) == 0) && ok;
     }
-    if (ok) ok = std::rename(temp_path.c_str(), final_path.c_str()) == 0;
+    if (ok) {
+        // Replaces the old save on every system (C rename refuses an existing
+        // target on Windows).
+        std::error_code ec;
+        std::filesystem::rename(temp_path, final_path, ec);
+        ok = !ec;
+    }
     if (!ok) {
         std::remove(temp_path.c_str());
         FatalError(name, k_cannot_create, 1);

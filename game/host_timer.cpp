@@ -17,7 +17,6 @@ namespace {
 constexpr int64_t k_period_num_ns = 16'800'000'000;
 constexpr int64_t k_period_den = 1007;
 constexpr double k_period_s = 0.016683217477656404;
-constexpr int64_t k_max_sleep_ns = 2'000'000;   // pump events at least this often
 constexpr int64_t k_idle_sleep_ns = 500'000;
 
 double vclock = 0.0;
@@ -39,19 +38,17 @@ int64_t host_wait_vretrace()
     host_present(n);
     const int64_t target = retrace_index(now_ns()) + 1;
     const int64_t target_ns = retrace_time_ns(target);
-    for (;;) {
-        host_pump();
-        const int64_t now = now_ns();
-        if (now >= target_ns) return target;
-        // SDL_DelayPrecise spins through the end of every delay; used for
-        // each 2 ms step it would keep a core busy a good part of the time.
-        // Plain sleeps bring the wait close, the precise one lands on the retrace.
-        const int64_t left = target_ns - now;
-        if (left > k_max_sleep_ns)
-            SDL_DelayNS(static_cast<Uint64>(k_max_sleep_ns));
-        else
-            SDL_DelayPrecise(static_cast<Uint64>(left));
-    }
+    // One plain sleep to the retrace, then the events: a key reaches the game
+    // at the latest at the retrace after it was pressed, and the game only
+    // looks at its keys between retraces anyway. Waking every few
+    // milliseconds to pump, or spinning onto the exact retrace time, cost more
+    // processor time than all the rest of an idle screen. The sleep ends a
+    // little after the retrace; the next wait counts from the clock again, so
+    // that lateness never adds up.
+    for (int64_t now = now_ns(); now < target_ns; now = now_ns())
+        SDL_DelayNS(static_cast<Uint64>(target_ns - now));
+    host_pump();
+    return target;
 }
 
 void host_idle()

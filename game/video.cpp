@@ -63,9 +63,19 @@ struct DacTables {
     alignas(64) uint8_t component[3][256];  // blue, green, red
 };
 
+// Eight lookups, then their eight stores. Written one pixel at a time, the
+// compiler must assume that each store into the frame may change the table or
+// the next source byte, and every lookup waits for the store before it.
 void convert_line_portable(const uint8_t* src, uint32_t* out, const DacTables& t)
 {
-    for (int x = 0; x < HOST_FRAME_W; ++x) out[x] = t.rgb[src[x]];
+    static_assert(HOST_FRAME_W % 8 == 0);
+    const uint32_t* rgb = t.rgb;
+    for (int x = 0; x < HOST_FRAME_W; x += 8, src += 8, out += 8) {
+        const uint32_t p0 = rgb[src[0]], p1 = rgb[src[1]], p2 = rgb[src[2]], p3 = rgb[src[3]];
+        const uint32_t p4 = rgb[src[4]], p5 = rgb[src[5]], p6 = rgb[src[6]], p7 = rgb[src[7]];
+        out[0] = p0, out[1] = p1, out[2] = p2, out[3] = p3;
+        out[4] = p4, out[5] = p5, out[6] = p6, out[7] = p7;
+    }
 }
 
 #if RZ_COMPOSE_VBMI

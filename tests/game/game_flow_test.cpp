@@ -396,15 +396,23 @@ TEST_F(FlowFiles, TheLastSlotIsRefusedAndTheGameGoesOn)
     EXPECT_FALSE(file_exists(game / "SAVEGAM.SA:"));
 }
 
-TEST_F(FlowFiles, ASaveReplacesTheOldFileWhole)
+TEST_F(FlowFiles, SavingTwiceOverOneSlotReplacesTheOldFileWhole)
 {
     start();
     game.write("SAVEGAM.SA1", std::vector<uint8_t>(311, 0xEE));
     fill_campaign();
-    ASSERT_TRUE(SaveGame_Write(1));
-    const std::vector<uint8_t> bytes = read_file(game / "SAVEGAM.SA1");
-    ASSERT_EQ(bytes.size(), 311u);
-    EXPECT_EQ(bytes[1], 12);
+    // A slot used before, then the same slot again a mission later: each save
+    // must land over the previous one.
+    for (int mission : {12, 13}) {
+        df::mission_number = mission;
+        const ExitResult w = capture_exit([] { std::exit(SaveGame_Write(1) ? 0 : 9); });
+        ASSERT_EQ(w.status, 0) << w.err;
+        const std::vector<uint8_t> bytes = read_file(game / "SAVEGAM.SA1");
+        ASSERT_EQ(bytes.size(), 311u);
+        EXPECT_EQ(bytes[1], mission);
+        EXPECT_EQ(bytes[0], 0x07);
+        EXPECT_FALSE(file_exists(game / "SAVEGAM.SA1.tmp"));
+    }
 }
 
 TEST_F(FlowFiles, AShortSaveLeavesTheUnreadFieldsAtTheirNewGameValues)

@@ -2,10 +2,13 @@
 // and sleeping instead of spinning.
 #include <gtest/gtest.h>
 
+#include <SDL3/SDL.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "host.h"
 
@@ -13,6 +16,18 @@ namespace {
 
 int g_presents = 0;
 void count_present(uint32_t*, int64_t) { ++g_presents; }
+
+std::vector<uint8_t> g_bytes;
+void record_byte(uint8_t b) { g_bytes.push_back(b); }
+
+SDL_Event key_event(SDL_EventType type, SDL_Scancode code)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.scancode = code;
+    e.key.down = type == SDL_EVENT_KEY_DOWN;
+    return e;
+}
 
 double cpu_seconds()
 {
@@ -76,4 +91,39 @@ TEST(Retrace, WaitingSleepsInsteadOfSpinning)
     const double cpu = cpu_seconds() - cpu0;
     EXPECT_GT(wall, 0.95);
     EXPECT_LT(cpu / wall, 0.10) << "cpu " << cpu << " s in " << wall << " s";
+}
+
+TEST(Retrace, AKeyPressedDuringAWaitReachesTheGameBeforeTheWaitEnds)
+{
+    // The wait sleeps through the retrace period; a key that arrives in it
+    // must still be with the game when the wait returns, a retrace later at most.
+    ASSERT_TRUE(host_init(".", 1, false, true)) << SDL_GetError();
+    host_set_kbd_handler(record_byte);
+    using clock = std::chrono::steady_clock;
+    for (int delay_ms : {1, 8, 14}) {
+        host_wait_vretrace();
+        g_bytes.clear();
+        clock::time_point pushed;
+        std::thread presser([delay_ms, &pushed] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            SDL_Event down = key_event(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_A);
+            SDL_PushEvent(&down);
+            pushed = clock::now();
+        });
+        host_wait_vretrace();
+        const clock::time_point ended = clock::now();
+        presser.join();
+        // A busy machine may let the press slip to the end of the wait or past
+        // it; then the next wait must have it.
+        if (pushed + std::chrono::milliseconds(1) < ended)
+            EXPECT_EQ(g_bytes, std::vector<uint8_t>{0x1E}) << delay_ms;
+        else
+            host_wait_vretrace();
+        EXPECT_EQ(g_bytes, std::vector<uint8_t>{0x1E}) << delay_ms;
+        SDL_Event up = key_event(SDL_EVENT_KEY_UP, SDL_SCANCODE_A);
+        SDL_PushEvent(&up);
+        host_wait_vretrace();
+    }
+    host_set_kbd_handler(nullptr);
+    host_shutdown();
 }

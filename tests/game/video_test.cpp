@@ -109,19 +109,36 @@ TEST_F(Vga, ComposeWrapsAtTheEndOfMemory)
     EXPECT_EQ(f[320], rgb_of(23));
 }
 
-TEST_F(Vga, VectorAndPortableComposeAgree)
+TEST_F(Vga, EveryComposePathMatchesTheCard)
 {
     uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
     for (uint32_t i = 0; i < VRAM_SIZE; ++i) vram[i] = static_cast<uint8_t>(next());
     for (uint8_t& c : dac) c = static_cast<uint8_t>(next());  // high bits set too
-    const Crtc states[] = {{0, 0, 240}, {1000, 2, 200}, {65500, 3, 240}, {30912 + 1536, 1, 1}, {65535, 0, 0}};
-    for (const Crtc& c : states) {
-        crtc = c;
-        compose_use_simd(false);
-        const auto portable = frame();
-        compose_use_simd(true);
-        EXPECT_EQ(frame(), portable) << c.start;
+    // What the card shows, pixel by pixel.
+    auto expected = [] {
+        auto up = [](uint8_t c) { return uint32_t((c & 63) << 2 | (c & 63) >> 4); };
+        std::vector<uint32_t> f(HOST_FRAME_W * HOST_FRAME_H);
+        for (int y = 0; y < HOST_FRAME_H; ++y)
+            for (int x = 0; x < HOST_FRAME_W; ++x) {
+                const uint32_t i = y < crtc.split ? (crtc.start + y * 96u) * 4 + crtc.pan + x
+                                                  : uint32_t(y - crtc.split) * 384 + x;
+                const uint8_t* e = dac + 3 * vram[i & (VRAM_SIZE - 1)];
+                f[y * HOST_FRAME_W + x] = up(e[0]) << 16 | up(e[1]) << 8 | up(e[2]);
+            }
+        return f;
+    };
+    // Every pan, lines that cross the end of memory at each pan, splits at
+    // both ends of the screen.
+    const Crtc states[] = {{0, 0, 240},     {1000, 2, 200},   {65500, 3, 240}, {65500, 1, 240},
+                           {65477, 2, 100}, {30912 + 1536, 1, 1}, {65535, 0, 0}, {7, 3, 239}};
+    // The portable path, then the vector one where this processor has it.
+    for (bool simd : {false, true}) {
+        compose_use_simd(simd);
+        for (const Crtc& c : states) {
+            crtc = c;
+            EXPECT_EQ(frame(), expected()) << "simd " << simd << " start " << c.start << " pan " << int(c.pan);
+        }
     }
 }
 
