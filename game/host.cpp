@@ -67,6 +67,7 @@ bool host_init(const char* dir, int scale, bool fullscreen, bool video)
     SDL_free(game_dir);
     game_dir = SDL_strdup(dir ? dir : "");
     host_start_ns = static_cast<int64_t>(SDL_GetTicksNS());
+    host_timer_reset();
     const char* qa = SDL_getenv("RZ_QUIT_AFTER");
     if (qa && qa[0])
         quit_after = SDL_atof(qa);

@@ -73,3 +73,7 @@ bool host_joy_read(int* x, int* y, int* buttons);
 int64_t host_wait_vretrace();
 void host_idle();
 double host_vclock();
+// Back to retrace 0 and a virtual clock of 0 (host_init calls it); reads
+// RZ_FAST: with RZ_VCLOCK=1 as well, retrace waits return at once.
+void host_timer_reset();
+bool host_fast_forward();

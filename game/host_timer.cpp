@@ -21,6 +21,8 @@ constexpr int64_t k_idle_sleep_ns = 500'000;
 
 double vclock = 0.0;
 int64_t last_presented = -1;
+int64_t fast_retraces = 0;   // retraces counted in fast-forward
+bool fast = false;
 
 int64_t now_ns() { return static_cast<int64_t>(SDL_GetTicksNS()); }
 
@@ -30,9 +32,30 @@ int64_t retrace_time_ns(int64_t index) { return host_start_ticks_ns() + index * 
 
 }  // namespace
 
+void host_timer_reset()
+{
+    vclock = 0.0;
+    last_presented = -1;
+    fast_retraces = 0;
+    const char* v = SDL_getenv("RZ_VCLOCK");
+    const char* f = SDL_getenv("RZ_FAST");
+    fast = v && v[0] == '1' && f && f[0] == '1';
+}
+
+bool host_fast_forward() { return fast; }
+
 int64_t host_wait_vretrace()
 {
     vclock += k_period_s;
+    if (fast) {
+        // Fast-forward: the retrace has come as soon as it is waited for, as
+        // in a timedemo. Scripted times, snapshots and the quit timer follow
+        // the virtual clock, so a run sees the same frames, only sooner.
+        host_present(fast_retraces);
+        ++fast_retraces;
+        host_pump();
+        return fast_retraces;
+    }
     const int64_t n = retrace_index(now_ns());
     last_presented = n;
     host_present(n);
@@ -53,6 +76,10 @@ int64_t host_wait_vretrace()
 
 void host_idle()
 {
+    if (fast) {
+        host_wait_vretrace();
+        return;
+    }
     host_pump();
     const int64_t n = retrace_index(now_ns());
     if (n != last_presented) {

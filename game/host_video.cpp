@@ -53,7 +53,9 @@ void snapshot()
         if (v > 0 && v < INT64_MAX / 1'000'000) snap.interval_ns = v * 1'000'000;
     }
     if (snap.dir.empty()) return;
-    const int64_t now = static_cast<int64_t>(SDL_GetTicksNS());
+    // In fast-forward the interval is one of the virtual clock.
+    const int64_t now = host_fast_forward() ? static_cast<int64_t>(host_vclock() * 1e9)
+                                            : static_cast<int64_t>(SDL_GetTicksNS());
     if (snap.count > 0 && now - snap.last_ns < snap.interval_ns) return;
     snap.last_ns = now;
     char name[1024];

@@ -11,6 +11,7 @@
 #include "dseg_fields.h"
 #include "flow_files.h"
 #include "menu_game.h"
+#include "mission_game.h"
 #include "pic_writer.h"
 #include "png_writer.h"
 #include "process.h"
@@ -21,6 +22,13 @@ namespace {
 
 const std::string k_closing =
     "Thank you for playing.\nSynthetic game folder of the rzport tests.\nLine three.\nLine four.\nGoodbye.\n";
+
+// Retrace waits return at once; scripted times stay those of the virtual clock.
+EnvList fast(EnvList env)
+{
+    env.push_back({"RZ_FAST", "1"});
+    return env;
+}
 
 EnvList scripted(const std::string& keys, const std::string& extra_name = "", const std::string& extra = "")
 {
@@ -90,18 +98,18 @@ TEST(MenuRun, CursorFollowsTheKeysAndQuitPrintsTheClosingLines)
     EXPECT_EQ(matching_snapshots(snaps, expected_menu_png(flow, 4, 52)), 0);  // the cursor did leave its start
 }
 
-TEST(MenuRun, AeroOptionsThenTheGameStopsWhereMissionSetUpWouldBegin)
+TEST(MenuRun, AeroOptionsThenBriefingAndHangarIntoTheMission)
 {
     TempDir game;
-    write_menu_game(game);
-    // Row 1 column 0 is the aero contest; in its options: players up once, then play.
-    const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"},
-                                       scripted("1.2:E050,1.8:1C,3.5:E050,4.0:1C,4.5:E050,5.0:1C", "RZ_SEED", "7"),
-                                       60);
+    write_mission_game(game);
+    // Row 1 column 0 is the aero contest; in its options: players up once,
+    // then play; Enter leaves the briefing and takes the first offered plane.
+    const ProcessResult r = run_rzport(
+        {"--game-dir", game.path(), "--no-intro"},
+        fast(scripted("1.2:E050,1.8:1C,3.5:E050,4.0:1C,4.5:E050,5.0:1C,9.0:1C,13.0:1C", "RZ_SEED", "7")), 60);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Mission set-up (briefing, plane and weapon choice) is not built yet"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("The mission loop is not built yet"), std::string::npos) << r.err;
 }
 
 TEST(MenuRun, MissingConfigurationStopsWithTheImagesMessage)
@@ -128,10 +136,10 @@ TEST(MenuRun, TheIntroIsAnnouncedAsNotThereYet)
 TEST(MenuRun, LoadingASaveEndsTheMenuAsACampaignAndAMissingSlotKeepsItRunning)
 {
     TempDir game;
-    write_menu_game(game);
+    write_mission_game(game);
     std::vector<uint8_t> save(311, 0);
     save[0] = 5;    // lives
-    save[1] = 12;   // mission
+    save[1] = 2;    // mission
     game.write(FLOW_SAVE_BASE, save);   // slot 0 is never asked for
     game.write("SAVEGAM.SA4", save);
 
@@ -141,8 +149,10 @@ TEST(MenuRun, LoadingASaveEndsTheMenuAsACampaignAndAMissingSlotKeepsItRunning)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, k_closing);
 
-    // Row 2, F4: the save loads and the campaign starts at its mission.
-    r = run_rzport({"--game-dir", game.path(), "--no-intro"}, scripted("1.2:E050,1.6:E050,2.0:1C,2.6:3E"));
+    // Row 2, F4: the save loads and the campaign starts at its mission, the
+    // third, which has no story: its briefing, the hangar, the mission.
+    r = run_rzport({"--game-dir", game.path(), "--no-intro"},
+                   fast(scripted("1.2:E050,1.6:E050,2.0:1C,2.6:3E,6.0:1C,10.0:1C")));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Mission set-up"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("The mission loop is not built yet"), std::string::npos) << r.err;
 }

@@ -195,6 +195,7 @@ protected:
     void SetUp() override
     {
         setenv("RZ_VCLOCK", "1", 1);
+        setenv("RZ_FAST", "1", 1);
         std::memset(g_dseg, 0, sizeof g_dseg);
         apply_image_texts(flow_image_texts());
         apply_image_texts(menu_loader_texts());
@@ -207,6 +208,7 @@ protected:
     {
         host_shutdown();
         unsetenv("RZ_VCLOCK");
+        unsetenv("RZ_FAST");
     }
     // Starts the host with a key script and reads the menu's lists and fonts.
     void start(const char* keys)
@@ -367,17 +369,16 @@ TEST_F(Briefing, MissingFilesStopWithTheImagesMessages)
 
     MissionRecord m;
     m.map = "FIELD";
-    m.words[8] = 200;
     m.story = "gone.txt";
     write_mission_file(game, 0, {m});
-    df::scenery_loaded = 3;
+    df::scenery_loaded = 1;   // scenery 1 is in memory: no scenery file is read
     r = capture_exit([] { Mission_LoadBriefing(); });
     EXPECT_NE(r.err.find("gone.txt not there"), std::string::npos) << r.err;
 
     m.story = "";
     write_mission_file(game, 0, {m});
     std::remove((game / "DATA/SC.DAT").c_str());
-    df::scenery_loaded = 1;
+    df::scenery_loaded = 2;
     r = capture_exit([] { Mission_LoadBriefing(); });
     EXPECT_NE(r.err.find("Scenery not there"), std::string::npos) << r.err;
 }

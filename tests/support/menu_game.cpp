@@ -12,6 +12,7 @@ namespace {
 // font's order (the loader's marker).
 constexpr uint32_t k_big_order_offset = 3070;
 constexpr const char* k_big_order = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr uint32_t k_spare_offset = 83100;
 
 }  // namespace
 
@@ -43,13 +44,17 @@ FontRows big_block(int g)
 
 }  // namespace
 
-LeImageBuilder menu_game_exe()
+LeImageBuilder menu_game_exe(bool full_small_order)
 {
     LeImageBuilder exe;
     for (const ImageText& t : flow_image_texts()) exe.set_text(t.offset, t.text);
     for (const ImageText& t : menu_loader_texts()) exe.set_text(t.offset, t.text);
-    exe.set_text(k_big_order_offset, k_big_order);
-    exe.add_pointer(df::big_font_charset_ptr.offset, k_big_order_offset);
+    // The small order begins with the loader's marker; written whole it takes
+    // the big order's place, which then moves to spare room at the object's end.
+    const uint32_t big_at = full_small_order ? k_spare_offset : k_big_order_offset;
+    if (full_small_order) exe.set_text(DSEG_LAYOUT.marker_offset, k_big_order);
+    exe.set_text(big_at, k_big_order);
+    exe.add_pointer(df::big_font_charset_ptr.offset, big_at);
     exe.set_u8(df::picture_palette_mode.offset, 1);
     return exe;
 }

@@ -17,7 +17,7 @@ inline constexpr int MENU_CURSOR_SPRITE = 458;
 
 // The executable: every text of flow_image_texts and of the sprite and font
 // loaders, the big font's character order and pictures that bring their palette.
-LeImageBuilder menu_game_exe();
+LeImageBuilder menu_game_exe(bool full_small_order = false);
 
 // Sprites 1..458: small transparent ones and, last, the menu cursor.
 std::vector<SpriteImage> menu_game_sprites();

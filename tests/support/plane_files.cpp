@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr uint32_t k_small_order_at = 83000;   // spare room at the end of the data object
+constexpr uint32_t k_small_order_at = PLANE_SMALL_ORDER_AT;
 
 void put_text(std::vector<uint8_t>& out, const std::string& s, size_t width, char pad)
 {

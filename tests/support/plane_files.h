@@ -56,6 +56,8 @@ std::vector<SpriteImage> plane_bank(int count, uint8_t colour);
 std::vector<SpriteImage> hangar_main_sprites();
 // The small font: every glyph of PLANE_SMALL_ORDER a different picture.
 inline constexpr const char* PLANE_SMALL_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// Where the order lies in the image: spare room at the end of the data object.
+inline constexpr uint32_t PLANE_SMALL_ORDER_AT = 83000;
 std::vector<uint8_t> plane_small_font();
 
 // Writes the hangar picture and palette, the plane banks and set-up tables,

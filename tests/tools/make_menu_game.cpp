@@ -1,13 +1,14 @@
-// Writes the synthetic game folder that runs from start to the main menu, so
-// a developer can watch rzport without the real game files, and the launcher
-// takes it for a game folder:
+// Writes the synthetic game folder that runs from start through the menu,
+// the briefing and plane selection into the first mission, so a developer can
+// watch rzport without the real game files, and the launcher takes it for a
+// game folder:
 //
 //   make_menu_game OUTDIR && rzport --no-intro --game-dir OUTDIR
 #include <cstdio>
 #include <filesystem>
 
 #include "game_folder.h"
-#include "menu_game.h"
+#include "mission_game.h"
 
 int main(int argc, char** argv)
 {
@@ -16,9 +17,9 @@ int main(int argc, char** argv)
         return 2;
     }
     TempDir game;
-    write_menu_game(game);
+    write_mission_game(game);
     // What the launcher's folder check looks for besides: the intro's
-    // executable and the data folders the menu does not read yet.
+    // executable and the data folders the game does not read yet.
     write_intro_exe(game);
     for (const char* folder : {"DATA", "GFX", "MAP", "MISC", "PLANE"}) game.mkdir(folder);
     std::error_code ec;

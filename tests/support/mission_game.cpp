@@ -1,0 +1,102 @@
+#include "mission_game.h"
+
+#include "game_folder.h"
+#include "map_files.h"
+#include "menu_game.h"
+#include "sprite_writer.h"
+
+namespace {
+
+MissionRecord mission(const std::string& briefing, uint16_t racks)
+{
+    MissionRecord m;
+    m.briefing = briefing;
+    m.map = "coast7";          // map files coast07.*
+    m.tileset = "scene.tlx";
+    m.racks = {racks, racks, 0, 1};
+    return m;
+}
+
+// The hangar's sprites with the menu cursor where the menu looks for it.
+std::vector<SpriteImage> main_sprites()
+{
+    std::vector<SpriteImage> sprites = hangar_main_sprites();
+    sprites[MENU_CURSOR_SPRITE - 1] = menu_game_sprites().back();
+    return sprites;
+}
+
+}  // namespace
+
+FlightWords flying_plane_words(int top_speed)
+{
+    FlightWords w{};
+    w[80] = 150;    // stall speed 1.5
+    w[81] = 20;     // airframe drag
+    w[82] = static_cast<uint16_t>(top_speed);
+    w[83] = 300;    // thrust 3.0
+    w[84] = 2;      // climb
+    w[85] = 3;      // handling
+    w[86] = 300;    // cruise speed 3.0
+    w[87] = 5;      // ejection seat
+    w[88] = 2;      // turn rate
+    w[100] = 4;     // undercarriage height
+    w[101] = w[102] = 2;        // rack slots
+    w[103] = 500;               // spare lift
+    w[104] = w[105] = 1000;     // rack weights
+    w[106] = 3000;  // fuel
+    w[107] = 1000;  // extra tank
+    w[108] = 5;     // armour
+    w[112] = 400;   // gun rounds
+    return w;
+}
+
+LeImageBuilder mission_game_exe()
+{
+    LeImageBuilder exe = menu_game_exe(true);
+    for (const ImageText& t : plane_image_texts()) exe.set_text(t.offset, t.text);
+    for (const ImageText& t : map_image_texts()) exe.set_text(t.offset, t.text);
+    // Last: the mission texts, whose room in the image is the tightest.
+    for (const ImageText& t : mission_image_texts()) exe.set_text(t.offset, t.text);
+    return exe;
+}
+
+MissionGame::MissionGame()
+{
+    campaign = {mission("FIRST FLIGHT. TAKE OFF FROM THE COAST BASE, LOOK AROUND AND LAND AGAIN.", 0),
+                mission("SECOND FLIGHT. THE SAME COAST, A LITTLE FURTHER.", 1),
+                mission("LAST FLIGHT OF THE DEMO CAMPAIGN.", 0)};
+    campaign[0].story = "story1";
+    campaign[2].words[0] = 100;   // the last mission of the campaign
+    for (int i = 0; i < 10; ++i) training.push_back(mission("TRAINING FLIGHT " + std::to_string(i + 1) + ".", 0));
+    for (int i = 0; i < 10; ++i) second_training.push_back(mission("SECOND SEQUENCE " + std::to_string(i + 1) + ".", 1));
+    for (int i = 0; i < 20; ++i) {
+        // In the aero contest the record's four numbers are the planes offered.
+        aero.push_back(mission("AERO CONTEST HEAT.", 0));
+        aero.back().racks = {1, 2, 3, 1};
+    }
+    story.text = "THE COAST BASE IS READY.\nYOUR FIRST FLIGHT WAITS.\n";
+}
+
+void write_mission_game(const TempDir& game, const MissionGame& missions)
+{
+    write_game_exe(game, mission_game_exe());
+    PlaneGame planes;
+    for (size_t n = 0; n < planes.flight.size(); ++n) planes.flight[n] = flying_plane_words(40 + int(n % 20));
+    write_plane_files(game, planes);
+    // The menu's files over the plane screen's: the big font with its glyphs;
+    // then the small font whose glyphs all differ and the main sprites.
+    write_menu_files(game);
+    game.write("FNT/SMALL.FNT", plane_small_font());
+    game.write("SPR/SPRITES.SPX", spx_file(main_sprites()));
+    game.write("DATA/P1.D", plane_records_file(planes.records));
+    game.write("DATA/P2.D", flight_data_file(planes.flight));
+    write_map_files(game);
+    game.write("SPR/VEHICA.SPX", spx_file(tagged_sprites(23, 1)));
+    write_mission_file(game, 0, missions.campaign);
+    write_mission_file(game, 1, missions.training);
+    write_mission_file(game, 2, missions.second_training);
+    write_mission_file(game, 3, missions.aero);
+    write_scenery_file(game, {{0, 0, 0, 0, 0, 0, 0}, {2, 1, 0, 0, 0, 4, 0}});
+    write_story_file(game, "STORY1", missions.story);
+    write_briefing_and_panel(game);
+}
