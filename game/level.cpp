@@ -128,11 +128,31 @@ int Map_GetTileAttr(int x, int y, int page)
     return g_MapVal[(page & 3) * 256 + Map_GetTile(x, y)];
 }
 
-int Byte_Get(const uint8_t* buffer, int i) { return buffer ? buffer[i] : 0; }
+namespace {
+
+// How many bytes a map buffer holds. Indexes come from mission words and
+// columns that the data can push anywhere; the DOS program read and wrote
+// wherever they pointed. Here a byte outside its buffer reads 0 and a write
+// there is dropped.
+uint32_t map_buffer_size(const uint8_t* buffer)
+{
+    if (buffer == g_MapVal) return MAP_VAL_SIZE;
+    if (buffer == g_MapGrid) return MAP_GRID_SIZE;
+    if (buffer == g_MapMp2) return MAP_MP2_SIZE;
+    return 0;
+}
+
+}  // namespace
+
+int Byte_Get(const uint8_t* buffer, int i)
+{
+    if (!buffer || static_cast<uint32_t>(i) >= map_buffer_size(buffer)) return 0;
+    return buffer[i];
+}
 
 void Byte_Set(uint8_t* buffer, int i, int value)
 {
-    if (buffer) buffer[i] = static_cast<uint8_t>(value);
+    if (buffer && static_cast<uint32_t>(i) < map_buffer_size(buffer)) buffer[i] = static_cast<uint8_t>(value);
 }
 
 int Map_FindTile(int value, int x0, int y0, int x1, int y1, int page)

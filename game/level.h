@@ -47,7 +47,8 @@ void Map_SetTile(int x, int y, int tile);
 // Attribute of the tile at (x, y) on attribute page (page & 3); 0 without an
 // attribute table. A cell outside the grid has the attribute of tile 0.
 int Map_GetTileAttr(int x, int y, int page);
-// buffer[i], or 0 for a null buffer; Byte_Set writes only into a buffer that exists.
+// buffer[i] of g_MapVal, g_MapGrid or g_MapMp2; 0 for a null buffer or an index
+// outside it. Byte_Set writes only inside a buffer that exists.
 int Byte_Get(const uint8_t* buffer, int i);
 void Byte_Set(uint8_t* buffer, int i, int value);
 // Column of the first cell in rows y0..y1-1 (from the top), columns x0..x1-1

@@ -110,9 +110,17 @@ TEST_F(MapTest, AccessorsFollowTheLinearOffset)
     g_MapVal = val;
     EXPECT_EQ(Byte_Get(nullptr, 3), 0);
     Byte_Set(nullptr, 3, 1);
-    uint8_t b[2] = {1, 2};
-    Byte_Set(b, 1, 0x1FF);
-    EXPECT_EQ(Byte_Get(b, 1), 0xFF);
+    Map_AllocValMp2();
+    Byte_Set(g_MapMp2, 1, 0x1FF);
+    EXPECT_EQ(Byte_Get(g_MapMp2, 1), 0xFF);
+    // Indexes that mission data pushes past a buffer read 0 and write nothing
+    // (the sanitizer build sees any byte touched outside).
+    for (const int i : {-1, int(MAP_MP2_SIZE), 1 << 20}) {
+        Byte_Set(g_MapMp2, i, 7);
+        EXPECT_EQ(Byte_Get(g_MapMp2, i), 0) << i;
+    }
+    EXPECT_EQ(Byte_Get(g_MapVal, int(MAP_VAL_SIZE)), 0);
+    EXPECT_EQ(Byte_Get(g_MapGrid, int(MAP_GRID_SIZE)), 0);
 }
 
 TEST_F(MapTest, FindTileSearchesRowsFromTheTopThenColumnsFromTheLeft)
