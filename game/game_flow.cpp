@@ -146,7 +146,7 @@ void Game_LoadStartupData()
     df::game_word_66404 = 6;
     df::game_word_66852 = 1;
     df::game_word_65548 = 14;
-    df::game_word_68140 = 335;
+    df::plane_sprite_base = 335;
     Mem_AllocMapBuffers();
     read_startup_table();
     Sprites_LoadSpx(df::main_sprite_bank_name);

@@ -52,23 +52,16 @@ void put_symbol(BitWriter& w, int sym)
         w.code(0xC0 + (sym - 280), 8);
 }
 
-constexpr int k_len_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr int k_len_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int k_dist_base[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr int k_dist_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
 void put_match(BitWriter& w, int length, int distance)
 {
     int li = 28;
-    while (k_len_base[li] > length) --li;
+    while (deflate_len_base[li] > length) --li;
     put_symbol(w, 257 + li);
-    w.bits(static_cast<uint32_t>(length - k_len_base[li]), k_len_extra[li]);
+    w.bits(static_cast<uint32_t>(length - deflate_len_base[li]), deflate_len_extra[li]);
     int di = 29;
-    while (k_dist_base[di] > distance) --di;
+    while (deflate_dist_base[di] > distance) --di;
     w.code(static_cast<uint32_t>(di), 5);
-    w.bits(static_cast<uint32_t>(distance - k_dist_base[di]), k_dist_extra[di]);
+    w.bits(static_cast<uint32_t>(distance - deflate_dist_base[di]), deflate_dist_extra[di]);
 }
 
 uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc = 0)

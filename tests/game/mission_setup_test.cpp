@@ -14,7 +14,10 @@
 #include "host_input.h"
 #include "level.h"
 #include "menu_game.h"
+#include "map_files.h"
 #include "mission_files.h"
+#include "mission_game.h"
+#include "plane_files.h"
 #include "platform.h"
 #include "player.h"
 #include "temp_dir.h"
@@ -381,4 +384,67 @@ TEST_F(Briefing, MissingFilesStopWithTheImagesMessages)
     df::scenery_loaded = 2;
     r = capture_exit([] { Mission_LoadBriefing(); });
     EXPECT_NE(r.err.find("Scenery not there"), std::string::npos) << r.err;
+}
+
+// --- the whole set-up on the synthetic game's map -------------------------------
+
+TEST(MissionSetupOnTheMap, StartsOnTheRunwayWithTheTablesAndRacksReady)
+{
+    setenv("RZ_VCLOCK", "1", 1);
+    setenv("RZ_FAST", "1", 1);
+    TempDir game;
+    write_mission_game(game);
+    std::memset(g_dseg, 0, sizeof g_dseg);
+    for (const auto& texts : {flow_image_texts(), menu_loader_texts(), plane_image_texts(), map_image_texts(),
+                              mission_image_texts()})
+        apply_image_texts(texts);
+    apply_plane_font_order();
+    ASSERT_TRUE(host_init(game.path().c_str(), 1, false, false));
+    // Enter leaves the story, the briefing and the hangar (its first plane).
+    host_input_reset("3.0:1C,7.0:1C,11.0:1C");
+    Kbd_Install();
+    Mem_AllocLoadBuffers();
+    Game_LoadStartupData();
+    Fonts_Load();
+    MainMenu_ReadGameFiles();
+    df::plane_sprite_base = PLANE_SPRITE_BASE;
+    df::parallax_detail = 1;
+    df::briefed_mission = -1;
+    df::terrain_loaded = -1;
+    df::scenery_loaded = -1;
+
+    Mission_Setup();
+
+    // The runway of the synthetic map: row 49, columns 20..29, the hangar left of it.
+    EXPECT_EQ(df::selected_plane, 1);
+    EXPECT_EQ(df::base_right_x, 29 * 16);
+    EXPECT_EQ(df::base_left_x, 19 * 16);
+    EXPECT_EQ(df::view_y_offset, (63 - 49) * 16);
+    EXPECT_EQ(df::carrier_base, 0);
+    EXPECT_EQ(df::camera_x, 29 * 16 - 320);
+    EXPECT_EQ(df::prev_camera_x, 29 * 16 - 320);
+    EXPECT_EQ(df::camera_y, 832);
+    EXPECT_EQ(df::camera_x_limit, 40 * 16);
+    EXPECT_EQ(df::player_screen_x, 160);
+    EXPECT_EQ(df::player_screen_y, 159 - df::gear_height - df::view_y_offset);
+    EXPECT_EQ(df::throttle, 0);
+    EXPECT_EQ(df::gear_down, 1);
+    EXPECT_EQ(df::ground_state, 1);
+    EXPECT_EQ(df::trigger_col, -1);
+    EXPECT_EQ(df::stall_limit, 64);
+    EXPECT_EQ(df::plane_chosen, 1);
+    EXPECT_EQ(df::fire_engine_x, 29 * 16);
+    EXPECT_EQ(df::locked_target, -1);
+    EXPECT_EQ(df::dir_vx_table[16], 7);
+    // The mission's tileset, backdrop and the racks loaded from the stock.
+    EXPECT_NE(g_TilePtrs[1], nullptr);
+    EXPECT_NE(g_ParallaxBuf, nullptr);
+    EXPECT_EQ(std::string(df::map_name), "coast");
+    EXPECT_EQ(df::map_variant, 7);
+    EXPECT_EQ(df::rack_weapon[0], 0);
+    EXPECT_GT(df::rack_load[0], 0);
+    EXPECT_EQ(df::fuel, df::fuel_capacity + df::extra_tanks * 1000);
+    host_shutdown();
+    unsetenv("RZ_VCLOCK");
+    unsetenv("RZ_FAST");
 }

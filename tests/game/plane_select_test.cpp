@@ -152,7 +152,7 @@ protected:
         df::plane_wear_limit[3] = 250;   // never wears out
         df::plane_wear[4] = 9999;   // the home plane
         df::home_plane = 3;
-        df::game_word_68140 = PLANE_SPRITE_BASE;
+        df::plane_sprite_base = PLANE_SPRITE_BASE;
         df::game_word_67304 = -1;
         df::info_width = 276;
 

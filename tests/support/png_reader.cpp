@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "png_writer.h"
+
 namespace {
 
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
@@ -50,13 +52,6 @@ int fixed_symbol(BitReader& r)
     return -1;
 }
 
-constexpr int k_len_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr int k_len_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int k_dist_base[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr int k_dist_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
 bool inflate(const std::vector<uint8_t>& z, std::vector<uint8_t>& out)
 {
     BitReader r(z);
@@ -82,11 +77,11 @@ bool inflate(const std::vector<uint8_t>& z, std::vector<uint8_t>& out)
                 if (sym == 256) break;
                 const int li = sym - 257;
                 if (li >= 29) return false;
-                const int length = k_len_base[li] + int(r.bits(k_len_extra[li]));
+                const int length = deflate_len_base[li] + int(r.bits(deflate_len_extra[li]));
                 uint32_t di = 0;
                 for (int k = 0; k < 5; ++k) di = di << 1 | r.bit();
                 if (di >= 30) return false;
-                const size_t distance = size_t(k_dist_base[di]) + r.bits(k_dist_extra[di]);
+                const size_t distance = size_t(deflate_dist_base[di]) + r.bits(deflate_dist_extra[di]);
                 if (distance > out.size()) return false;
                 for (int k = 0; k < length; ++k) out.push_back(out[out.size() - distance]);
             }
