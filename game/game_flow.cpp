@@ -228,7 +228,7 @@ void prepare_mission()
         break;
     case 3:
         df::aero_word_65520 = 3200;
-        df::aero_word_68024 = 1;
+        df::plane_message_request = 1;
         break;
     default:
         break;
@@ -389,7 +389,7 @@ void Game_Run()
         while (df::lives > 0 && df::mission_number < 200 && df::flow_state == 0) fly_one_mission();
 
         if (df::cd_music_on) CD_Stop();
-        df::flow_word_66768 = 0;
+        df::message_count = 0;
         Level_DrawBackground(df::camera_col + 1, df::camera_row + 1);
         Sprite_DrawQueue();
         Video_FlipPage();

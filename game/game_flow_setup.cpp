@@ -219,7 +219,7 @@ void show_briefing_screen(const char* story)
     Pic_LoadPax(df::briefing_picture_name, 0, 0);
     Pal_Fade(0, 256, 1, 32);
     df::fog_pending = 1;
-    df::flow_word_66768 = 0;
+    df::message_count = 0;
     df::walker_y = 992;
 
     if (df::save_allowed && df::mission_number != 0 && df::game_mode == 0) {
@@ -631,7 +631,7 @@ void Mission_Setup()
     if (df::briefed_mission != df::mission_number) {
         Mission_LoadBriefing();
         if (campaign_like()) {
-            df::racks_from_briefing = 1;
+            df::weapon_message_request = 1;
             df::rack_weapon[0] = df::default_rack_weapons[0];
             df::rack_weapon[1] = df::default_rack_weapons[1];
         }

@@ -2,6 +2,8 @@
 #include "hud.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "dseg_fields.h"
 #include "level.h"
@@ -108,3 +110,107 @@ void Hud_DrawPanel()
     Pal_Fade(0, 256, 1, 32);
     Video_SetLineColor(1);
 }
+
+// ---------------------------------------------------------------------------
+// HUD messages and the briefing overlay. The small font inks its own colour
+// (255, or 254 at night): the DOS program asked for colour 1, which the font
+// routine never used.
+
+namespace {
+
+constexpr int k_briefing_buffer = 520;
+constexpr int k_briefing_width = 160;
+constexpr int k_vehicle_slots = 24;   // vehicle_sprite_ids
+
+void remove_message(int i)
+{
+    const int n = df::message_count;
+    for (int k = i; k + 1 < n; ++k) {
+        std::memcpy(df::hud_message_texts.slot(k), df::hud_message_texts.slot(k + 1), HUD_MESSAGE_SIZE);
+        df::message_timers[k] = df::message_timers[k + 1];
+    }
+    df::message_count = n - 1;
+}
+
+}  // namespace
+
+void Hud_PushMessage(const char* text)
+{
+    const int n = df::message_count;
+    if (n < 0 || n >= HUD_MESSAGE_SLOTS) return;
+    char* slot = df::hud_message_texts.slot(n);
+    std::strncpy(slot, text, HUD_MESSAGE_SIZE - 1);
+    slot[HUD_MESSAGE_SIZE - 1] = 0;
+    df::message_timers[n] = HUD_MESSAGE_FRAMES;
+    df::message_count = n + 1;
+}
+
+void Hud_DrawMessages()
+{
+    int line = 0;
+    df::loop_index = 0;
+    while (df::loop_index < df::message_count && df::loop_index < HUD_MESSAGE_SLOTS) {
+        const int i = df::loop_index;
+        df::hud_text_buffer.set(df::hud_message_texts[i]);
+        const int x = df::scroll_x + 160 - Text_WidthSmall(df::hud_text_buffer) / 2;
+        Text_DrawSmall(x, df::scroll_y + 46 + 8 * line, df::hud_text_buffer, 1);
+        ++line;
+        const int timer = df::message_timers[i];
+        df::message_timers[i] = timer - 1;
+        // An expired text goes at once; the next one moves into its place
+        // and is drawn in this pass on the next line.
+        if (timer == 1)
+            remove_message(i);
+        else
+            df::loop_index = i + 1;
+    }
+}
+
+void Hud_DrawBriefing()
+{
+    std::string text = df::briefing_text.get();
+    if (df::convoy_count > 0) {
+        for (df::loop_index = 0; df::loop_index < df::convoy_count; ++df::loop_index) {
+            const int type = df::convoy_type[df::loop_index];
+            if (type < 0 || type >= k_vehicle_slots) continue;
+            char digits[12];
+            text += itoa_rz(df::vehicle_sprite_ids[type], digits);
+        }
+    }
+    if (text.size() > k_briefing_buffer - 1) text.resize(k_briefing_buffer - 1);
+
+    df::briefing_row = 7;
+    size_t at = 0;
+    while (at < text.size()) {
+        const char* rest = text.c_str() + at;
+        df::briefing_fit = Text_FitWidth(rest, k_briefing_width);
+        size_t take = text.size() - at;
+        if (df::briefing_fit >= 1 && Text_WidthSmall(rest) >= k_briefing_width)
+            take = std::min(take, static_cast<size_t>(df::briefing_fit) + 1);
+        df::briefing_line.set(text.substr(at, take).c_str());
+        at += take;
+        const int x = df::scroll_x + 160 - Text_WidthSmall(df::briefing_line) / 2;
+        Text_DrawSmall(x, df::scroll_y + 8 * df::briefing_row + 10, df::briefing_line, 1);
+        ++df::briefing_row;
+    }
+}
+
+void Hud_WeaponMessage()
+{
+    df::weapon_message_request = 0;
+    // The left rack's text, then the right one's in its place: the buffer
+    // ends with the right rack's.
+    for (int r = 0; r < 2; ++r) {
+        std::string text;
+        if (df::rack_load[r] > 0)
+            text = std::string(df::weapon_names[df::rack_weapon[r]]) + df::message_texts[68];
+        else
+            text = df::message_texts[42];
+        df::hud_text_buffer.set(text.c_str());
+    }
+    df::last_system_hit = 1;
+}
+
+void Hud_PlaneMessage() { df::plane_message_request = 0; }
+
+void Hud_Nop(const char*) {}

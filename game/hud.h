@@ -9,3 +9,22 @@ void Hud_DrawPanel();
 // (px + 221, py), across to the middle of the range, up to the radar line at
 // y 30, and the range of map columns left_col..right_col along that line.
 void Hud_DrawRadarLine(int px, int py, int left_col, int right_col, int colour);
+
+// --- HUD messages and the briefing overlay ---
+//
+// Up to ten texts near the top of the view, each for 40 frames; callers pass
+// a text of the image (or one composed in an image buffer).
+inline constexpr int HUD_MESSAGE_SLOTS = 10;
+inline constexpr int HUD_MESSAGE_FRAMES = 40;
+inline constexpr int HUD_MESSAGE_SIZE = 100;
+
+// Queues a copy of the text; nothing happens while ten texts are queued.
+void Hud_PushMessage(const char* text);
+// Draws the queue into the back page, oldest first, and ages every text by a frame.
+void Hud_DrawMessages();
+// The mission's briefing (and the convoy's vehicle numbers) over the view.
+void Hud_DrawBriefing();
+// The frame's two request words.
+void Hud_WeaponMessage();
+void Hud_PlaneMessage();
+void Hud_Nop(const char* text);
