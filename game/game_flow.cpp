@@ -93,7 +93,7 @@ void read_game_data_file()
     for (int i = 0; i < 5; ++i) scan_into(f, fmt, df::sway_sprites[i]);
     for (int i = 7; i <= 100; ++i) df::pilot_sprites[i] = i < 29 ? i + 46 : 74;
     scan_pairs(f, fmt, df::game_data_five_d, df::game_data_five_c, 5);
-    scan_pairs(f, fmt, df::game_data_eight_a, df::game_data_eight_b, 8);
+    scan_pairs(f, fmt, df::heli_drift_left_limit, df::heli_drift_right_limit, 8);
     scan_pairs(f, fmt, df::game_data_seven_a, df::game_data_seven_b, 7);
     // Seven records of two text lines and a number. The two line slots of a
     // record are only 40 bytes apart while a line may take 80: a long first
@@ -156,7 +156,7 @@ void Game_LoadStartupData()
     df::game_word_66140 = 0;
     df::game_word_67304 = -1;
     df::game_word_67612 = 105;
-    df::game_word_66664 = 1;
+    df::side_keys_active = 1;
     df::terrain_loaded = -1;
 }
 
@@ -209,7 +209,7 @@ void prepare_mission()
     }
     df::mission_word_66184 = 0;
     df::mission_word_66224 = 0;
-    df::mission_word_68000 = 0;
+    df::assist_mode = 0;
     df::cockpit_alert = 0;
     df::mission_word_66400 = 0;
     df::fuel_drawn = -1;
@@ -240,7 +240,7 @@ void prepare_mission()
     df::burning_crater_count = 0;
     df::mission_word_67504 = 0;
     df::ditch_counter = 0;
-    df::mission_word_65488 = 0;
+    df::throttle_touched = 0;
     df::mission_word_65528 = 0;
     df::passenger_aboard = 0;
     df::mission_word_65200 = Sign(df::mission_word_65200);

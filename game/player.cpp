@@ -1,9 +1,13 @@
 // The player's aircraft: direction and speed tables.
 #include "player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "dseg_fields.h"
+#include "hud.h"
+#include "platform.h"
 
 // The DOS program kept its angles in single-precision variables and handed
 // them to the x87's fcos/fsin, which work in extended precision; the product
@@ -60,4 +64,233 @@ void Player_BuildSpeedCaps()
 {
     // An integer product, a double division, stored as a float.
     for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = static_cast<float>(k * df::top_speed / 10.8 + 1.0);
+}
+
+// ---------------------------------------------------------------------------
+// The flight controls.
+
+namespace {
+
+constexpr int k_heli_facing_max = 13;
+constexpr int k_drift_limit_entries = 8;   // heli_drift_left_limit / right_limit
+
+bool fuel_empty() { return df::fuel <= 0; }
+
+void throttle_raise_to(int most)
+{
+    if (df::throttle <= most - 1) ++df::throttle;
+}
+
+void turn(int by) { df::player_dir = (df::player_dir + by + 64) % 64; }
+
+void beat() { df::engine_beat += df::beat_rate * df::throttle / 2; }
+
+// Sideways drift of a helicopter within the limits of its facing; reaching
+// 0 takes the throttle back toward 4.
+void drift(int by)
+{
+    int half = df::player_dir_half;
+    if (half < 0) half = 0;
+    if (half >= k_drift_limit_entries) half = k_drift_limit_entries - 1;
+    df::heli_drift = Clamp(df::heli_drift + by, -df::heli_drift_left_limit[half], df::heli_drift_right_limit[half]);
+    if (df::heli_drift == 0 && df::throttle > 4) --df::throttle;
+}
+
+bool digit_held(int scan) { return df::key_down[scan] != 0; }
+
+}  // namespace
+
+void Player_RotateA()
+{
+    if (df::helicopter) {
+        if (fuel_empty() || df::system_damage[0] || df::throttle_jammed) return;
+        // |drift| / 5 as an unsigned quotient of the magnitude.
+        const int lift = df::heli_lift + int(unsigned(std::abs(df::heli_drift)) / 5u) + 1;
+        df::heli_lift = std::min(lift, 10);
+        return;
+    }
+    turn(-df::turn_step);
+    beat();
+}
+
+void Player_RotateB()
+{
+    if (df::helicopter) {
+        if (df::heli_lift > 0) --df::heli_lift;
+        return;
+    }
+    turn(df::turn_step);
+    beat();
+}
+
+void Player_ThrottleUp()
+{
+    if (df::helicopter) {
+        df::player_dir = Clamp(df::player_dir + 2, 0, k_heli_facing_max);
+        if (df::player_dir == k_heli_facing_max) throttle_raise_to(9);
+        return;
+    }
+    df::reverse_state = Sign(df::reverse_state);
+    if (df::engine_dead || df::throttle_jammed || fuel_empty()) return;
+    df::throttle = std::min<int>(df::throttle + 2, 9);
+    df::throttle_touched = 1;
+}
+
+void Player_ThrottleDown()
+{
+    if (df::helicopter) {
+        df::player_dir = Clamp(df::player_dir - 2, 0, k_heli_facing_max);
+        if (df::player_dir == 0) throttle_raise_to(9);
+        return;
+    }
+    if (df::engine_dead || df::throttle_jammed) return;
+    df::throttle = std::max<int>(df::throttle - 2, 0);
+    if (df::throttle != 0 || df::ground_state != 1) return;
+    if (df::reverse_state == 0)
+        df::wheel_brake = fuel_empty() ? 10 : 3 * df::brake_power + 10;
+    else if (df::player_speed > 0.0f)
+        df::reverse_state = 2;
+}
+
+void Player_PitchUp()
+{
+    if (df::helicopter)
+        drift(2);
+    else
+        Player_ThrottleUp();
+}
+
+void Player_PitchDown()
+{
+    df::wheel_brake = 0;
+    if (df::helicopter)
+        drift(-2);
+    else
+        Player_ThrottleDown();
+}
+
+void Player_FullPower()
+{
+    Hud_PushMessage(df::message_texts[10]);
+    df::throttle = 9;
+}
+
+void Player_PullUp()
+{
+    if (df::helicopter) return;
+    // Only while the aircraft's world y is above 0.
+    if (df::camera_y + df::player_screen_y <= 0) return;
+    const int quarter = df::player_dir / 4;
+    df::facing_sign_x = Sign(df::dir16_dx_table[quarter]);
+    df::facing_sign_y = Sign(df::dir16_dy_table[quarter]);
+    if (df::terrain_lookahead_row) {
+        Hud_PushMessage(df::message_texts[15]);
+        df::throttle = 9;
+        if (df::player_dir < 16 || df::player_dir > 51) df::player_dir += df::turn_step;
+        if (df::player_dir >= 20 && df::player_dir <= 51) df::player_dir -= df::turn_step;
+    }
+    df::player_dir = (df::player_dir + 64) % 64;
+}
+
+void Player_Controls()
+{
+    if (df::crashed || df::eject_state != 0 || df::engine_fire > 2) return;
+    df::dir_before_keys = df::player_dir;
+    df::key_action = df::key_code_now;
+    df::key_code_now = Input_GetKeyCode_Stub();
+
+    // The digit keys 1..9, 0 (scan codes 2..11) set the throttle 0..9; of
+    // several held keys the last one tested wins.
+    if (df::engine_dead) {
+        if (df::throttle > 0) --df::throttle;
+    } else if (!df::throttle_jammed) {
+        for (df::spin_counter = 2; df::spin_counter <= 11; ++df::spin_counter)
+            if (digit_held(df::spin_counter)) df::throttle = df::spin_counter - 2;
+        df::spin_counter = 12;
+    }
+
+    const bool up = df::ctl_throttle_up != 0, down = df::ctl_throttle_down != 0;
+    if (df::throttle_only == 1 && !df::helicopter) {
+        df::player_dir = (df::player_dir + 64) % 64;
+        df::throttle_only_word = 0;
+        beat();
+        if (up && !down) Player_ThrottleUp();
+        if (down && !up) Player_ThrottleDown();
+    } else {
+        if (up && !down) Player_ThrottleUp();
+        if (down && !up) Player_ThrottleDown();
+        if (df::helicopter || df::side_keys_active == 1) {
+            if (df::ctl_left) Player_PitchDown();
+            if (df::ctl_right) Player_PitchUp();
+        }
+        if (df::ctl_up && df::ground_attitude_set == 0) Player_RotateA();
+        if (df::ctl_down && df::ground_attitude_set == 0) Player_RotateB();
+        if (!df::ctl_up && !df::ctl_down && df::helicopter) {
+            // Hands off: the lift settles to hover, or to climb at speed.
+            if (df::player_speed < 4.0f)
+                df::heli_lift = df::heli_lift + Sign(4 - df::heli_lift);
+            else
+                df::heli_lift = 5;
+        }
+        df::up_held_copy = df::ctl_up;
+        df::down_held_copy = df::ctl_down;
+    }
+
+    // On the runway a heading without an undercarriage picture, or with the
+    // nose down, is undone at once.
+    if (df::ground_state == 1) {
+        const int half = df::player_dir / 2;
+        const bool no_gear_sprite = df::plane_sprite_table[2 * half] == df::plane_sprite_table[2 * half + 1];
+        const bool nose_down = df::dir16_dy_table[df::player_dir / 4] > 0;
+        if (!df::helicopter && (no_gear_sprite || nose_down)) {
+            df::player_dir = df::dir_before_keys;
+            if (df::assist_mode) Player_PullUp();
+        }
+    } else if (df::assist_mode && !df::helicopter) {
+        Player_PullUp();
+    }
+    if (df::player_dir != df::dir_before_keys && df::player_speed > 5.0f && !df::helicopter) df::hard_turn = 1;
+}
+
+void Player_AutoThrottle()
+{
+    if ((df::gear_down && df::ctl_fire) || df::ground_state != 0 || fuel_empty()) return;
+    if (df::player_speed < df::cruise_speed + 0.5f) {
+        if (df::throttle != 9) {
+            ++df::throttle;
+            df::throttle_touched = 1;
+        }
+    } else if (df::player_speed > df::cruise_speed + 1.0f && df::throttle > 5) {
+        --df::throttle;
+    }
+}
+
+void Player_TakeoffAssist()
+{
+    df::assist_accel = df::player_speed - df::assist_prev_speed;
+    df::assist_prev_speed = df::player_speed;
+    df::assist_target_speed = df::stall_speed + (df::cruise_speed - df::stall_speed) / 1.5f;
+    if (!df::landing_assist || df::eject_state != 0 || fuel_empty()) return;
+    const float target = df::assist_target_speed;
+    bool level_nose = false;
+    if (df::wheel_contact == 1 && !df::engine_dead && !df::throttle_jammed) {
+        if (df::assist_accel < 0.02f && df::player_speed < target - 1.0f) throttle_raise_to(9);
+        if (df::assist_accel > -0.02f && df::player_speed < target) {
+            if (df::throttle > 0)
+                --df::throttle;
+            else if (df::ground_state == 1)
+                return;
+            else
+                level_nose = true;
+        }
+    }
+    if (!level_nose && df::ground_state == 1) {
+        if (df::throttle > 0) --df::throttle;
+        return;
+    }
+    // Airborne the nose is brought toward level.
+    if (df::ground_state != 0) return;
+    if (df::player_dir >= 5 && df::player_dir <= 16) df::player_dir -= df::turn_step;
+    if ((df::player_dir >= 17 && df::player_dir <= 28) || df::player_dir > 46)
+        df::player_dir = (df::player_dir + df::turn_step) % 64;
 }

@@ -1,0 +1,193 @@
+// The flight controls: each operation for an aeroplane and a helicopter, the
+// frame's dispatch of the controls, the autothrottle and the take-off assist.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dseg_fields.h"
+#include "player.h"
+
+namespace {
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(g_dseg, 0, sizeof g_dseg);
+        Player_BuildPlaneTables(0);
+        // Every half-direction has an undercarriage picture of its own.
+        for (int k = 0; k < 42; ++k) {
+            df::plane_sprite_table[2 * k] = 1 + k;
+            df::plane_sprite_table[2 * k + 1] = 100 + k;
+        }
+        df::fuel = 1000;
+        df::turn_step = 2;
+        df::brake_power = 4;
+        df::side_keys_active = 1;
+    }
+    static void hold(int scan) { df::key_down[scan] = 1; }
+};
+
+}  // namespace
+
+TEST_F(Controls, ThrottleKeysAndDigits)
+{
+    df::throttle = 4;
+    df::ctl_throttle_up = -1;
+    df::ctl_throttle_down = -1;
+    Player_Controls();
+    EXPECT_EQ(df::throttle, 4);   // both held: nothing
+
+    df::ctl_throttle_down = 0;
+    Player_Controls();
+    EXPECT_EQ(df::throttle, 6);
+    EXPECT_EQ(df::throttle_touched, 1);
+
+    // Digit 5 (throttle 4) and digit 0 (throttle 9) together: the last tested wins.
+    df::ctl_throttle_up = 0;
+    hold(6);
+    hold(11);
+    Player_Controls();
+    EXPECT_EQ(df::throttle, 9);
+}
+
+TEST_F(Controls, BrakeAndReverseOnTheRunway)
+{
+    df::ground_state = 1;
+    df::throttle = 1;
+    Player_ThrottleDown();
+    EXPECT_EQ(df::throttle, 0);
+    EXPECT_EQ(df::wheel_brake, 3 * 4 + 10);
+
+    df::reverse_state = 1;   // armed, rolling: reverse thrust on
+    df::player_speed = 1.5f;
+    Player_ThrottleDown();
+    EXPECT_EQ(df::reverse_state, 2);
+    Player_ThrottleUp();     // back to armed
+    EXPECT_EQ(df::reverse_state, 1);
+    EXPECT_EQ(df::throttle, 2);
+
+    df::reverse_state = 0;
+    df::throttle = 0;
+    df::fuel = 0;
+    Player_ThrottleDown();
+    EXPECT_EQ(df::wheel_brake, 10);
+    Player_ThrottleUp();     // no fuel: the throttle stays shut
+    EXPECT_EQ(df::throttle, 0);
+}
+
+TEST_F(Controls, ADeadEngineWindsTheThrottleDown)
+{
+    df::engine_dead = 1;
+    df::throttle = 3;
+    df::ctl_throttle_up = -1;
+    hold(11);
+    for (int f = 0; f < 5; ++f) Player_Controls();
+    EXPECT_EQ(df::throttle, 0);
+}
+
+TEST_F(Controls, HelicopterFacingLiftAndDrift)
+{
+    df::helicopter = 1;
+    df::player_dir = 12;
+    df::throttle = 5;
+    Player_ThrottleUp();
+    EXPECT_EQ(df::player_dir, 13);
+    EXPECT_EQ(df::throttle, 6);   // pressing on at the end raises the throttle
+    Player_ThrottleUp();
+    EXPECT_EQ(df::player_dir, 13);
+    EXPECT_EQ(df::throttle, 7);
+    df::player_dir = 1;
+    Player_ThrottleDown();
+    EXPECT_EQ(df::player_dir, 0);
+    EXPECT_EQ(df::throttle, 8);
+
+    df::heli_lift = 4;
+    df::heli_drift = -12;
+    Player_RotateA();
+    EXPECT_EQ(df::heli_lift, 4 + 12 / 5 + 1);
+    df::heli_lift = 9;
+    Player_RotateA();
+    EXPECT_EQ(df::heli_lift, 10);
+
+    df::player_dir_half = 0;
+    df::heli_drift_left_limit[0] = 6;
+    df::heli_drift_right_limit[0] = 4;
+    df::heli_drift = 3;
+    Player_PitchUp();
+    EXPECT_EQ(df::heli_drift, 4);   // at the right limit
+    df::heli_drift = 2;
+    Player_PitchDown();
+    EXPECT_EQ(df::heli_drift, 0);
+    EXPECT_EQ(df::throttle, 7);     // drift 0 brings the throttle toward 4
+
+    // Hands off at low speed: the lift settles one step toward 4.
+    df::heli_lift = 7;
+    Player_Controls();
+    EXPECT_EQ(df::heli_lift, 6);
+}
+
+TEST_F(Controls, RotationTurnsAndIsUndoneNoseDownOnTheRunway)
+{
+    df::player_dir = 1;
+    df::ctl_up = -1;
+    df::player_speed = 5.5f;
+    Player_Controls();
+    EXPECT_EQ(df::player_dir, 63);   // wraps round
+    EXPECT_EQ(df::hard_turn, 1);
+
+    // On the runway a heading whose nose points down is taken back.
+    df::ground_state = 1;
+    df::ctl_up = 0;
+    df::ctl_down = -1;
+    df::player_dir = 36;
+    ASSERT_GT(int(df::dir16_dy_table[38 / 4]), 0);
+    Player_Controls();
+    EXPECT_EQ(df::player_dir, 36);
+    // And one without an undercarriage picture.
+    df::player_dir = 12;
+    df::plane_sprite_table[2 * 7] = df::plane_sprite_table[2 * 7 + 1];
+    Player_Controls();
+    EXPECT_EQ(df::player_dir, 12);
+}
+
+TEST_F(Controls, AutothrottleHoldsCruiseSpeed)
+{
+    df::cruise_speed = 3.0f;
+    struct Case { float speed; int throttle, after; };
+    const Case cases[] = {{3.4f, 5, 6}, {3.6f, 5, 5}, {4.1f, 7, 6}, {4.1f, 5, 5}, {1.0f, 9, 9}};
+    for (const Case& c : cases) {
+        df::player_speed = c.speed;
+        df::throttle = c.throttle;
+        Player_AutoThrottle();
+        EXPECT_EQ(df::throttle, c.after) << c.speed << " " << c.throttle;
+    }
+    df::ground_state = 1;
+    df::throttle = 5;
+    df::player_speed = 1.0f;
+    Player_AutoThrottle();
+    EXPECT_EQ(df::throttle, 5);   // not on the ground
+}
+
+TEST_F(Controls, TakeoffAssistBringsTheNoseLevelInTheAir)
+{
+    df::stall_speed = 1.5f;
+    df::cruise_speed = 3.0f;
+    df::landing_assist = 1;
+    df::player_speed = 2.0f;
+    df::assist_prev_speed = 2.0f;
+    df::player_dir = 10;
+    df::throttle = 0;
+    df::wheel_contact = 1;
+    Player_TakeoffAssist();
+    EXPECT_FLOAT_EQ(float(df::assist_target_speed), 1.5f + 1.5f / 1.5f);
+    EXPECT_EQ(df::throttle, 0);
+    EXPECT_EQ(df::player_dir, 8);    // airborne with the throttle shut: the nose comes down
+
+    df::ground_state = 1;
+    df::throttle = 3;
+    df::player_speed = 3.0f;
+    df::assist_prev_speed = 2.0f;
+    Player_TakeoffAssist();
+    EXPECT_EQ(df::throttle, 2);      // on the runway it winds down
+}
