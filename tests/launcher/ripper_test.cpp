@@ -12,6 +12,21 @@
 
 namespace {
 
+// One rip that keeps every progress call, the files written and the error.
+struct RipRun {
+    std::string error;
+    std::vector<std::string> written;
+    std::vector<std::pair<int, double>> calls;
+    bool rip(const std::string& cue, const std::string& folder)
+    {
+        auto progress = [this](int track, double fraction) {
+            calls.emplace_back(track, fraction);
+            return true;
+        };
+        return RipTracks(cue, folder, progress, error, written);
+    }
+};
+
 // Sector bytes that differ by track, sector and position, so any misplaced
 // byte shows.
 uint8_t SectorByte(int sector, int offset) { return static_cast<uint8_t>(sector * 7 + offset * 13 + (offset >> 8)); }
@@ -95,14 +110,10 @@ TEST(ParseCue, ReadsTracksAndTheirFirstSectors)
 TEST(RipTracks, WritesEveryAudioTrackByteForByte)
 {
     Disc disc;
-    std::string error;
-    std::vector<std::string> written;
-    std::vector<std::pair<int, double>> calls;
-    auto progress = [&](int track, double fraction) {
-        calls.emplace_back(track, fraction);
-        return true;
-    };
-    ASSERT_TRUE(RipTracks(disc.dir / "cd/disc.cue", disc.dir / "out/MUSIC", progress, error, written)) << error;
+    RipRun run;
+    ASSERT_TRUE(run.rip(disc.dir / "cd/disc.cue", disc.dir / "out/MUSIC")) << run.error;
+    const auto& written = run.written;
+    const auto& calls = run.calls;
     const std::string out = disc.dir / "out/MUSIC";
     EXPECT_EQ(written, (std::vector<std::string>{out + "/TRACK02.WAV", out + "/TRACK03.WAV", out + "/TRACK04.WAV",
                                                  out + "/TRACK05.WAV", out + "/TRACK06.WAV"}));
@@ -373,14 +384,10 @@ TEST(ParseCue, EachTrackCountsInTheImageOfItsFileLine)
 TEST(RipTracks, OneImagePerTrack)
 {
     PerTrackDisc disc;
-    std::string error;
-    std::vector<std::string> written;
-    std::vector<std::pair<int, double>> calls;
-    auto progress = [&](int track, double fraction) {
-        calls.emplace_back(track, fraction);
-        return true;
-    };
-    ASSERT_TRUE(RipTracks(disc.dir / "cd/Disc.cue", disc.dir / "MUSIC", progress, error, written)) << error;
+    RipRun run;
+    ASSERT_TRUE(run.rip(disc.dir / "cd/Disc.cue", disc.dir / "MUSIC")) << run.error;
+    const auto& written = run.written;
+    const auto& calls = run.calls;
     EXPECT_EQ(written, (std::vector<std::string>{disc.dir / "MUSIC/TRACK02.WAV", disc.dir / "MUSIC/TRACK03.WAV",
                                                  disc.dir / "MUSIC/TRACK04.WAV"}));
     // Each track from its INDEX 01 to the last whole sector of its own image;
