@@ -12,6 +12,7 @@
 #include "intro.h"
 #include "intro_files.h"
 #include "menu_game.h"
+#include "png_reader.h"
 #include "png_writer.h"
 #include "process.h"
 #include "temp_dir.h"
@@ -24,7 +25,7 @@ const std::string k_closing =
 
 EnvList scripted(const std::string& keys, const std::string& snaps = "")
 {
-    EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", keys}, {"RZ_QUIT_AFTER", "30"}};
+    EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", keys}, {"RZ_QUIT_AFTER", "60"}};
     if (!snaps.empty()) {
         env.push_back({"RZ_SNAPSHOT_DIR", snaps});
         env.push_back({"RZ_SNAPSHOT_MS", "1"});
@@ -165,6 +166,47 @@ TEST(IntroRun, HoldingEscArrowsAndEnterDoNotEndItReleasingDDoes)
     EXPECT_EQ(r.out, k_closing);
     EXPECT_GE(background_snapshots(snaps, intro, 140, 150), 3);  // still running at 2.9 s
     EXPECT_EQ(background_snapshots(snaps, intro, 170, 200), 0);
+}
+
+TEST(IntroRun, AfterTheFirstCycleTheTitleStaysInTheMiddleOfTheScreen)
+{
+    TempDir game, snaps;
+    IntroFiles intro;
+    intro.sprite_w16[65] = 8;  // the title: 128 x 40 pixels of colour 3
+    intro.sprite_h[65] = 40;
+    intro.sprite_colour[65] = 0x23;  // masked to colour 3 at load
+    write_menu_game(game);
+    write_intro_game(game, intro);
+    EnvList env = scripted("24.0:01,26.0:E050,26.5:E04D,27.0:1C", snaps.path());
+    env.back().second = "1000";
+    const ProcessResult r = run_rzport({"--game-dir", game.path()}, env, 120);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, k_closing);
+
+    std::memset(vram, 3, VRAM_SIZE);
+    const std::vector<uint8_t> pal = intro.target_palette();
+    std::memcpy(dac, pal.data(), 768);
+    crtc = {0, 0, VGA_SPLIT_NONE};
+    std::vector<uint32_t> frame(320 * 240);
+    compose(frame.data(), 0);
+    const uint32_t title = frame[0];
+
+    auto title_shown = [&](int second) {
+        char name[32];
+        std::snprintf(name, sizeof name, "snap%04d.png", second);
+        const RgbImage img = png_read_rgb(read_file(snaps / name));
+        if (img.pixels.empty()) return false;
+        // Centred, 12 lines above the middle; the first four pixels of its
+        // first row were the bank's header and are clear.
+        for (int y = 88; y < 128; ++y)
+            for (int x = 96; x < 224; ++x)
+                if ((img.at(x, y) == title) != (y > 88 || x >= 100)) return false;
+        return img.at(95, 100) != title && img.at(224, 100) != title && img.at(150, 128) != title;
+    };
+    EXPECT_FALSE(title_shown(5));
+    EXPECT_FALSE(title_shown(12));
+    EXPECT_TRUE(title_shown(21));
+    EXPECT_TRUE(title_shown(23));
 }
 
 TEST(IntroRun, AMissingIntroFileStopsWithItsName)

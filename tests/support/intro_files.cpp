@@ -59,10 +59,10 @@ IntroFiles::IntroFiles()
     }
 
     // 96 transparent sprites of 16 x 2 pixels.
-    sprites.assign(221984, 0);
     for (int n = 0; n < 96; ++n) {
-        sprites[size_t(n) * 32 + 1] = 1;
-        sprites[size_t(n) * 32 + 3] = 2;
+        sprite_w16[n] = 1;
+        sprite_h[n] = 2;
+        sprite_colour[n] = 0;
     }
 
     tiles.resize(98304);
@@ -78,6 +78,22 @@ IntroFiles::IntroFiles()
         put_i32(stars, size_t(s) * 12 + 4, s % 40);
         put_i32(stars, size_t(s) * 12 + 8, 33);
     }
+}
+
+std::vector<uint8_t> IntroFiles::sprite_bank() const
+{
+    std::vector<uint8_t> bank(221984, 0);
+    size_t at = 0;
+    for (int n = 0; n < 96; ++n) {
+        const size_t bytes = size_t(sprite_w16[n]) * 16 * size_t(sprite_h[n]);
+        for (size_t i = 4; i < bytes; ++i) bank[at + i] = sprite_colour[n];
+        bank[at] = uint8_t(sprite_w16[n] >> 8);
+        bank[at + 1] = uint8_t(sprite_w16[n]);
+        bank[at + 2] = uint8_t(sprite_h[n] >> 8);
+        bank[at + 3] = uint8_t(sprite_h[n]);
+        at += bytes;
+    }
+    return bank;
 }
 
 std::vector<uint8_t> IntroFiles::target_palette() const
@@ -103,7 +119,7 @@ void write_intro_game(const TempDir& game, const IntroFiles& intro, const std::s
         if (name != skip) game.write("INTRO/" + name, bytes);
     };
     put("INTRO.SAM", intro.samples);
-    put(k_files[0].name, intro.sprites);
+    put(k_files[0].name, intro.sprite_bank());
     put(k_files[1].name, std::vector<uint8_t>(3200, 0));
     put(k_files[2].name, std::vector<uint8_t>(2512, 0));
     put(k_files[3].name, std::vector<uint8_t>(3216, 5));

@@ -18,7 +18,10 @@ struct IntroFiles {
     IntroFiles();
 
     LeImageBuilder exe{ISEG_LAYOUT};
-    std::vector<uint8_t> sprites;             // the bank as written
+    // Sprites 1 to 96 (index n - 1): width in 16-pixel units, height, and
+    // one colour for all pixels (0: transparent).
+    int sprite_w16[96], sprite_h[96];
+    uint8_t sprite_colour[96];
     std::vector<uint8_t> tiles;               // 384 planar tiles
     std::vector<uint8_t> stars;               // 405 x (x, y, colour) i32
     std::vector<uint8_t> samples;             // intro.sam as written
@@ -28,6 +31,8 @@ struct IntroFiles {
 
     // Colour of pixel (x, y) of background tile t as written.
     static uint8_t tile_pixel(int t, int x, int y) { return uint8_t(40 + (t + x + 2 * y) % 50); }
+    // The sprite bank as written.
+    std::vector<uint8_t> sprite_bank() const;
     // The full-brightness palette the intro shows: 768 bytes.
     std::vector<uint8_t> target_palette() const;
 };
