@@ -85,6 +85,25 @@ int background_snapshots(const TempDir& snaps, const IntroFiles& intro, int firs
     return matches;
 }
 
+// The screen colour of palette colour c while the intro runs.
+uint32_t screen_colour(const IntroFiles& intro, uint8_t c)
+{
+    std::memset(vram, c, VRAM_SIZE);
+    const std::vector<uint8_t> pal = intro.target_palette();
+    std::memcpy(dac, pal.data(), 768);
+    crtc = {0, 0, VGA_SPLIT_NONE};
+    std::vector<uint32_t> frame(320 * 240);
+    compose(frame.data(), 0);
+    return frame[0];
+}
+
+RgbImage snapshot(const TempDir& snaps, int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "snap%04d.png", i);
+    return png_read_rgb(read_file(snaps / name));
+}
+
 }  // namespace
 
 TEST(IntroMixer, ChannelsAddTheirShiftedSamplesModulo256AndEndOrLoop)
@@ -183,18 +202,9 @@ TEST(IntroRun, AfterTheFirstCycleTheTitleStaysInTheMiddleOfTheScreen)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, k_closing);
 
-    std::memset(vram, 3, VRAM_SIZE);
-    const std::vector<uint8_t> pal = intro.target_palette();
-    std::memcpy(dac, pal.data(), 768);
-    crtc = {0, 0, VGA_SPLIT_NONE};
-    std::vector<uint32_t> frame(320 * 240);
-    compose(frame.data(), 0);
-    const uint32_t title = frame[0];
-
+    const uint32_t title = screen_colour(intro, 3);
     auto title_shown = [&](int second) {
-        char name[32];
-        std::snprintf(name, sizeof name, "snap%04d.png", second);
-        const RgbImage img = png_read_rgb(read_file(snaps / name));
+        const RgbImage img = snapshot(snaps, second);
         if (img.pixels.empty()) return false;
         // Centred, 12 lines above the middle; the first four pixels of its
         // first row were the bank's header and are clear.
@@ -207,6 +217,33 @@ TEST(IntroRun, AfterTheFirstCycleTheTitleStaysInTheMiddleOfTheScreen)
     EXPECT_FALSE(title_shown(12));
     EXPECT_TRUE(title_shown(21));
     EXPECT_TRUE(title_shown(23));
+}
+
+TEST(IntroRun, ACaptionShowsForAHundredFramesCentredOnLine100ThenPauses)
+{
+    TempDir game, snaps;
+    IntroFiles intro;
+    intro.font.assign(5712, 7);
+    write_menu_game(game);
+    write_intro_game(game, intro);
+    EnvList env = scripted("3.0:01,5.0:E050,5.5:E04D,6.0:1C", snaps.path());
+    env.back().second = "100";
+    const ProcessResult r = run_rzport({"--game-dir", game.path()}, env, 120);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const uint32_t glyph = screen_colour(intro, 7);
+    // "CAPTION 0", 100 pixels wide: from x 110, glyphs 16 x 9 from line 100,
+    // 11 pixels apart, the blank after N leaving x 187 to 197 clear.
+    auto caption_shown = [&](int i) {
+        const RgbImage img = snapshot(snaps, i);
+        for (int y = 100; y < 109; ++y)
+            for (int x = 110; x < 187; ++x)
+                if (img.at(x, y) != glyph) return false;
+        return img.at(109, 104) != glyph && img.at(150, 109) != glyph && img.at(150, 99) != glyph;
+    };
+    // Fade-in to 0.42 s; the caption is up for frames 1 to 100 (to 2.08 s)
+    // and away for the next 42 (to 2.78 s).
+    for (int i : {6, 10, 15, 19}) EXPECT_TRUE(caption_shown(i)) << i;
+    for (int i : {23, 25, 26}) EXPECT_FALSE(caption_shown(i)) << i;
 }
 
 TEST(IntroRun, AMissingIntroFileStopsWithItsName)

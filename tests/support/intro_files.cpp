@@ -65,6 +65,7 @@ IntroFiles::IntroFiles()
         sprite_colour[n] = 0;
     }
 
+    font.assign(5712, 0);
     tiles.resize(98304);
     for (int t = 0; t < 384; ++t)
         for (int p = 0; p < 4; ++p)
@@ -120,8 +121,8 @@ void write_intro_game(const TempDir& game, const IntroFiles& intro, const std::s
     };
     put("INTRO.SAM", intro.samples);
     put(k_files[0].name, intro.sprite_bank());
-    put(k_files[1].name, std::vector<uint8_t>(3200, 0));
-    put(k_files[2].name, std::vector<uint8_t>(2512, 0));
+    put(k_files[1].name, std::vector<uint8_t>(intro.font.begin(), intro.font.begin() + 3200));
+    put(k_files[2].name, std::vector<uint8_t>(intro.font.begin() + 3200, intro.font.end()));
     put(k_files[3].name, std::vector<uint8_t>(3216, 5));
     put(k_files[4].name, intro.tiles);
     put(k_files[5].name, std::vector<uint8_t>(13304, 6));

@@ -23,6 +23,7 @@ struct IntroFiles {
     int sprite_w16[96], sprite_h[96];
     uint8_t sprite_colour[96];
     std::vector<uint8_t> tiles;               // 384 planar tiles
+    std::vector<uint8_t> font;                // both caption font files, 5712 bytes
     std::vector<uint8_t> stars;               // 405 x (x, y, colour) i32
     std::vector<uint8_t> samples;             // intro.sam as written
     std::vector<int32_t> sample_lengths;      // 7
