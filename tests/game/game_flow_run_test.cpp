@@ -10,6 +10,7 @@
 
 #include "dseg_fields.h"
 #include "flow_files.h"
+#include "intro_files.h"
 #include "menu_game.h"
 #include "mission_game.h"
 #include "pic_writer.h"
@@ -123,13 +124,15 @@ TEST(MenuRun, MissingConfigurationStopsWithTheImagesMessage)
     EXPECT_EQ(r.err, "Cannot find RZ.CFG - run the set-up program first\n");
 }
 
-TEST(MenuRun, TheIntroIsAnnouncedAsNotThereYet)
+TEST(MenuRun, TheIntroPlaysUntilEscIsReleasedAndTheMenuFollows)
 {
     TempDir game;
     write_menu_game(game);
-    const ProcessResult r = run_rzport({"--game-dir", game.path()}, scripted("1.0:E050,1.5:E04D,2.0:1C"));
+    write_intro_game(game);
+    const ProcessResult r =
+        run_rzport({"--game-dir", game.path()}, fast(scripted("1.0:01,3.0:E050,3.5:E04D,4.0:1C")));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "intro not available yet; starting as with --no-intro\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, k_closing);
 }
 
