@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "game_folder.h"
+#include "intro_files.h"
 #include "mission_game.h"
 
 int main(int argc, char** argv)
@@ -18,9 +19,9 @@ int main(int argc, char** argv)
     }
     TempDir game;
     write_mission_game(game);
-    // What the launcher's folder check looks for besides: the intro's
-    // executable and the data folders the game does not read yet.
-    write_intro_exe(game);
+    // The intro with its files, and what the launcher's folder check looks
+    // for besides: the data folders the game does not read yet.
+    write_intro_game(game);
     for (const char* folder : {"DATA", "GFX", "MAP", "MISC", "PLANE"}) game.mkdir(folder);
     std::error_code ec;
     std::filesystem::create_directories(argv[1], ec);
