@@ -44,14 +44,18 @@ public:
     int retraces = 0;
     uint8_t down = 0;
 
+    // True once per menu poll: the poll's mark in the loop counter is taken away.
+    static bool polled()
+    {
+        const bool mark = df::loop_index == 11;
+        if (mark) df::loop_index = 0;
+        return mark;
+    }
+
     void retrace()
     {
-        if (++retraces > 40000) {
-            std::fprintf(stderr, "the weapon screen never ended\n");
-            std::_Exit(3);
-        }
-        if (df::loop_index != 11) return;
-        df::loop_index = 0;
+        if (++retraces > 40000) std::_Exit((std::fprintf(stderr, "the weapon screen never ended\n"), 3));
+        if (!polled()) return;
         if (down) {
             Kbd_ISR(static_cast<uint8_t>(down | 0x80));
             down = 0;
@@ -150,13 +154,12 @@ protected:
     void SetUp() override
     {
         std::memset(g_dseg, 0, sizeof g_dseg);
-        apply_image_texts(flow_image_texts());
-        apply_image_texts(menu_loader_texts());
-        apply_image_texts(plane_image_texts());
-        apply_image_texts({{df::weapon_picture_name.offset, "wpn.pax"},
-                           {df::weapon_page_picture_name.offset, "wpn2.pax"},
-                           {df::weapon_empty_cell_text.offset, "EMPTY"},
-                           {df::weapon_stock_label.offset, " STOCK "}});
+        const std::vector<ImageText> weapon_texts = {{df::weapon_picture_name.offset, "wpn.pax"},
+                                                     {df::weapon_page_picture_name.offset, "wpn2.pax"},
+                                                     {df::weapon_empty_cell_text.offset, "EMPTY"},
+                                                     {df::weapon_stock_label.offset, " STOCK "}};
+        for (const auto& texts : {flow_image_texts(), menu_loader_texts(), plane_image_texts(), weapon_texts})
+            apply_image_texts(texts);
         apply_plane_font_order();
         write_plane_files(game);
         const std::vector<uint8_t> picture(320 * 200, k_background);
@@ -195,22 +198,19 @@ protected:
 
         // Digits of the rack figures: a different 3 x 5 picture for each.
         for (int i = 0; i < 50; ++i) df::digit_font[i] = static_cast<uint8_t>((i * 3 + i / 5) % 8);
-        df::config_image[12] = k_up;
-        df::config_image[13] = k_down;
-        df::config_image[14] = k_left;
-        df::config_image[15] = k_right;
-        df::config_image[16] = k_prev;
-        df::config_image[17] = k_next;
+        // RZ.CFG words 12..17: the arrows, then the page keys; word 24 fires.
+        const uint8_t bindings[] = {k_up, k_down, k_left, k_right, k_prev, k_next};
+        for (int i = 0; i < 6; ++i) df::config_image[12 + i] = bindings[i];
         df::config_image[24] = 0x1D;
         Kbd_Install();
-        g_keyboard = &keys;
         host_set_frame_source(on_frame);
+        g_keyboard = &keys;
     }
     void TearDown() override
     {
-        g_keyboard = nullptr;
-        host_set_frame_source(nullptr);
         host_set_kbd_handler(nullptr);
+        host_set_frame_source(nullptr);
+        g_keyboard = nullptr;
         host_shutdown();
     }
     void press(uint8_t key, std::function<void()> then = nullptr) { keys.script.push_back({key, std::move(then)}); }
