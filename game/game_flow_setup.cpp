@@ -18,6 +18,7 @@
 #include "player.h"
 #include "sound.h"
 #include "video.h"
+#include "weaponsel.h"
 
 using namespace gf;
 
@@ -338,6 +339,11 @@ void place_mission_objects()
     }
 }
 
+// A rack's weapon comes from the mission record (its default weapons): one
+// outside the weapon tables would read and write other fields of the image,
+// so such a rack stays empty.
+bool rack_weapon_valid(int w) { return w >= 0 && w < WEAPONSEL_WEAPONS; }
+
 }  // namespace
 
 void Weapons_ReturnUnused()
@@ -345,6 +351,10 @@ void Weapons_ReturnUnused()
     for (int r = 0; r < 2; ++r) {
         if (df::rack_load[r] <= 0) continue;
         const int w = df::rack_weapon[r];
+        if (!rack_weapon_valid(w)) {
+            df::rack_load[r] = 0;
+            continue;
+        }
         df::weapon_stock[w] += idiv_rz(df::rack_load[r], df::weapon_units[w], "Weapons_ReturnUnused");
         df::rack_load[r] = 0;
     }
@@ -359,6 +369,10 @@ void Mission_ResetState()
     const char* place = "Mission_ResetState";
     for (int r = 0; r < 2; ++r) {
         const int w = df::rack_weapon[r];
+        if (!rack_weapon_valid(w)) {
+            df::rack_load[r] = 0;
+            continue;
+        }
         const int u = df::weapon_units[w];
         const int e = df::weapon_weight[w];
         const int lift = df::spare_lift;

@@ -117,6 +117,24 @@ TEST(Racks, ExtraTanksCamerasAndLimitedKinds)
     EXPECT_EQ(df::payload_weight, 3 * 2 + 3 * 2 / 1);
 }
 
+TEST(Racks, AWeaponNumberOutsideTheTablesLeavesTheRackEmpty)
+{
+    std::memset(g_dseg, 0, sizeof g_dseg);
+    df::spare_lift = 100;
+    for (const int w : {500, -3}) {
+        df::rack_weapon[0] = w;
+        df::rack_load[0] = 7;
+        df::rack_weapon[1] = w;
+        df::rack_load[1] = 0;
+        Weapons_ReturnUnused();
+        EXPECT_EQ(df::rack_load[0], 0) << w;
+        df::rack_load[0] = 7;
+        Mission_ResetState();
+        EXPECT_EQ(df::rack_load[0], 0) << w;
+        EXPECT_EQ(df::payload_weight, 0) << w;
+    }
+}
+
 TEST(Racks, ReturningUnusedWeaponsAndAZeroUnitRecord)
 {
     std::memset(g_dseg, 0, sizeof g_dseg);
