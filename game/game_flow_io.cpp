@@ -2,10 +2,11 @@
 // program did.
 #include "game_flow_io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "dseg.h"
+#include "dseg_fields.h"
 #include "files.h"
 #include "platform.h"
 
@@ -128,6 +129,32 @@ FILE* open_or_fail(const char* name, const char* mode, const char* first, const 
 }
 
 void set_bytes_zero(uint8_t* p, size_t n) { std::memset(p, 0, n); }
+
+void copy_padded(const uint8_t* field, int length, char* out)
+{
+    std::memcpy(out, field, static_cast<size_t>(length));
+    out[length - 1] = 0;
+    Str_TrimRight(out, length - 2);
+}
+
+void replace_ext(char* text, size_t capacity, const char* ext)
+{
+    const size_t len = std::strlen(text);
+    const size_t at = len >= 4 ? len - 4 : 0;
+    const size_t n = std::min(std::strlen(ext), capacity - 1 - at);
+    std::memcpy(text + at, ext, n);
+    text[at + n] = 0;
+}
+
+void strip_map_variant(char* name)
+{
+    for (int d = 0; d < 2; ++d) {
+        const size_t len = std::strlen(name);
+        if (len == 0 || name[len - 1] < '0' || name[len - 1] > '9') break;
+        df::map_variant = name[len - 1] - '0';
+        name[len - 1] = 0;
+    }
+}
 
 uint32_t WordReader::next()
 {

@@ -48,6 +48,17 @@ FILE* open_or_fail(const char* name, const char* mode, const char* first, const 
 
 void set_bytes_zero(uint8_t* p, size_t n);
 
+// Names in the mission records.
+// A blank-padded field of `length` bytes into `out` (at least `length`
+// bytes): the last byte becomes the end, trailing blanks are removed.
+void copy_padded(const uint8_t* field, int length, char* out);
+// Replaces the last four characters of `text` (all of it when shorter) with
+// `ext`, as far as `capacity` allows.
+void replace_ext(char* text, size_t capacity, const char* ext);
+// Up to two trailing digits of a map name are taken off; the last one taken
+// (the first of two) is the map variant.
+void strip_map_variant(char* name);
+
 // Numbers of a file loaded into g_MapBuf, read as 16-bit words. Reads never
 // leave the data; past its end a read gives 0xFFFF, the lists' end mark.
 class WordReader {

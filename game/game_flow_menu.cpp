@@ -300,27 +300,13 @@ void MainMenu_ApplyStartMission()
         if (std::fseek(f, 320L + 450L * j, SEEK_SET) != 0 || std::fread(names, 1, sizeof names, f) != sizeof names)
             break;
         char a[20], b[20];
-        std::memcpy(a, names, 20);
-        std::memcpy(b, names + 20, 20);
-        a[19] = 0;
-        b[19] = 0;
-        Str_TrimRight(a, 18);
-        Str_TrimRight(b, 18);
+        copy_padded(reinterpret_cast<const uint8_t*>(names), 20, a);
+        copy_padded(reinterpret_cast<const uint8_t*>(names) + 20, 20, b);
         if (a[0] == 0) continue;
         if (j == df::mission_number) break;
-        for (int d = 0; d < 2; ++d) {
-            const size_t len = std::strlen(a);
-            if (len == 0 || a[len - 1] < '0' || a[len - 1] > '9') break;
-            df::map_variant = a[len - 1] - '0';
-            a[len - 1] = 0;
-        }
+        strip_map_variant(a);
         df::map_name.set(a);
-        const size_t blen = std::strlen(b);
-        const size_t at = blen >= 4 ? blen - 4 : 0;
-        const char* ext = df::tileset_ext_text;
-        const size_t elen = std::min(std::strlen(ext), sizeof b - 1 - at);
-        std::memcpy(b + at, ext, elen);
-        b[at + elen] = 0;
+        replace_ext(b, sizeof b, df::tileset_ext_text);
         df::tileset_name.set(b);
         break;
     }

@@ -33,24 +33,6 @@ void set_word(int k, int v) { df::mission_words[k] = static_cast<uint16_t>(v); }
 
 bool campaign_like() { return df::game_mode <= 2; }
 
-// A field of the record that is blank-padded: copied with the padding removed.
-void copy_padded(const uint8_t* field, int length, char* out)
-{
-    std::memcpy(out, field, static_cast<size_t>(length));
-    out[length - 1] = 0;
-    Str_TrimRight(out, length - 2);
-}
-
-// Replaces the last four characters of `text` (all of it when shorter) with `ext`.
-void replace_ext(char* text, size_t capacity, const char* ext)
-{
-    const size_t len = std::strlen(text);
-    const size_t at = len >= 4 ? len - 4 : 0;
-    const size_t n = std::min(std::strlen(ext), capacity - 1 - at);
-    std::memcpy(text + at, ext, n);
-    text[at + n] = 0;
-}
-
 // The mission file of the game mode: the name text with its 6th character
 // 'M' and its 7th the mode's digit, ended there.
 std::string mission_file_name()
@@ -517,13 +499,7 @@ void Mission_LoadBriefing()
     if (word(0) == 2) df::lives = 0;
 
     // Up to two trailing digits of the map's name: the first of two is the variant.
-    for (int d = 0; d < 2; ++d) {
-        char* name = df::requested_map_name.str();
-        const size_t len = std::strlen(name);
-        if (len == 0 || name[len - 1] < '0' || name[len - 1] > '9') break;
-        df::map_variant = name[len - 1] - '0';
-        name[len - 1] = 0;
-    }
+    strip_map_variant(df::requested_map_name.str());
 
     for (int k = 0; k < 14; ++k) df::system_damage[k] = 0;
     df::fuel_leak = 0;

@@ -56,6 +56,14 @@ bool host_audio_open(int rate_hz, host_render_fn render);
 void host_audio_close();
 void host_audio_lock();
 void host_audio_unlock();
+// host_audio_lock for the life of a scope: state the audio thread reads
+// changes only inside one.
+struct HostAudioLock {
+    HostAudioLock() { host_audio_lock(); }
+    ~HostAudioLock() { host_audio_unlock(); }
+    HostAudioLock(const HostAudioLock&) = delete;
+    HostAudioLock& operator=(const HostAudioLock&) = delete;
+};
 bool host_music_play(const char* path);
 void host_music_stop();
 // True while a music stream exists (a track was started and not stopped).

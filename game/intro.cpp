@@ -46,11 +46,6 @@ constexpr uint32_t FRAME6_READ = 69440;
 IntroChannel s_Chan[4];
 bool s_DmaOn = false;
 
-struct AudioLock {
-    AudioLock() { host_audio_lock(); }
-    ~AudioLock() { host_audio_unlock(); }
-};
-
 // --- pixels --------------------------------------------------------------
 
 // Pixel (x, y) of the page at VGA address `page`; writes beyond video memory
@@ -131,14 +126,14 @@ IntroChannel sample(int k, int32_t loop, uint8_t shift)
 void Intro_PlaySample()
 {
     if (!samples_loaded()) return;
-    AudioLock lock;
+    HostAudioLock lock;
     s_Chan[0] = sample(6, 1, 4);
 }
 
 void start_effect(int k, int channel)
 {
     if (!samples_loaded()) return;
-    AudioLock lock;
+    HostAudioLock lock;
     s_Chan[channel] = sample(k, 0, 6);
 }
 
@@ -147,7 +142,7 @@ void release_samples()
     if (!intro_sound_live) return;
     if (samples_loaded()) {
         {
-            AudioLock lock;
+            HostAudioLock lock;
             s_DmaOn = false;
             for (IntroChannel& c : s_Chan) c = IntroChannel{};
         }
@@ -575,7 +570,7 @@ bool open_sound()
     std::fclose(f);
     for (uint32_t i = 0; i < INTRO_SAM_SIZE; ++i) ig_SamBuf[i] ^= 0x80;
     Intro_PlaySample();
-    AudioLock lock;
+    HostAudioLock lock;
     s_DmaOn = true;
     return true;
 }
@@ -615,7 +610,7 @@ bool load_all()
 void Intro_Main()
 {
     {
-        AudioLock lock;
+        HostAudioLock lock;
         s_DmaOn = false;
         for (IntroChannel& c : s_Chan) c = IntroChannel{};
     }
@@ -767,7 +762,7 @@ void I_Mixer_Render(uint8_t* out, int len)
 
 void I_Mixer_Set(int channel, const IntroChannel& c, bool on)
 {
-    AudioLock lock;
+    HostAudioLock lock;
     s_Chan[channel] = c;
     s_DmaOn = on;
 }
@@ -779,7 +774,7 @@ void Intro_Run()
     host_set_kbd_handler(nullptr);
     host_audio_close();
     {
-        AudioLock lock;
+        HostAudioLock lock;
         s_DmaOn = false;
         for (IntroChannel& c : s_Chan) c = IntroChannel{};
     }

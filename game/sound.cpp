@@ -40,14 +40,6 @@ constexpr std::array<uint32_t, SFX_COUNT + 1> k_sfx_starts = [] {
 static_assert(k_sfx_starts[SFX_COUNT] == 297194, "effect lengths do not add up to the bank");
 static_assert(k_sfx_starts[SFX_COUNT] <= SFX_BANK_SIZE);
 
-// The channel state the audio thread reads only changes inside this scope.
-struct AudioLock {
-    AudioLock() { host_audio_lock(); }
-    ~AudioLock() { host_audio_unlock(); }
-    AudioLock(const AudioLock&) = delete;
-    AudioLock& operator=(const AudioLock&) = delete;
-};
-
 void silence(MixChannel& c)
 {
     c = MixChannel{nullptr, 0, 0, 0, 6, 0};
@@ -197,7 +189,7 @@ void Sound_Shutdown()
 
 void Sound_StopAll()
 {
-    AudioLock lock;
+    HostAudioLock lock;
     for (MixChannel& c : g_MixChan) c = MixChannel{nullptr, 0, 0, 0, 1, 8};
 }
 
@@ -235,7 +227,7 @@ void Mixer_SetChannel(int channel, const uint8_t* data, uint32_t end, uint32_t l
 {
     const int32_t step = mixer_step(rate, "Divide by zero in Mixer_SetChannel");
     MixChannel& c = g_MixChan[channel_index(channel)];
-    AudioLock lock;
+    HostAudioLock lock;
     c.data = data;
     c.end = end;
     c.pos = 0;
@@ -247,7 +239,7 @@ void Mixer_SetChannel(int channel, const uint8_t* data, uint32_t end, uint32_t l
 void Mixer_SetRate(int channel, unsigned rate)
 {
     const int32_t step = mixer_step(rate, "Divide by zero in Mixer_SetRate");
-    AudioLock lock;
+    HostAudioLock lock;
     g_MixChan[channel_index(channel)].step = step;
 }
 
