@@ -214,3 +214,9 @@ void Hud_WeaponMessage()
 void Hud_PlaneMessage() { df::plane_message_request = 0; }
 
 void Hud_Nop(const char*) {}
+
+// Not built yet: these do nothing until their part of the game lands.
+void Hud_UpdateRadar() {}
+void Hud_DrawTargetArrow(int, int, int, int) {}
+void Hud_LampBlinkA() {}
+void Hud_LampBlinkB() {}

@@ -9,6 +9,13 @@ void Hud_DrawPanel();
 // (px + 221, py), across to the middle of the range, up to the radar line at
 // y 30, and the range of map columns left_col..right_col along that line.
 void Hud_DrawRadarLine(int px, int py, int left_col, int right_col, int colour);
+// Every other mission frame while not crashed: counters, lamps and radar.
+void Hud_UpdateRadar();
+// The arrow at the view's edge toward world (target_x, target_y); 0 = none.
+void Hud_DrawTargetArrow(int camera_x, int camera_y, int target_x, int target_y);
+// The two warning lamps, drawn at once.
+void Hud_LampBlinkA();
+void Hud_LampBlinkB();
 
 // --- HUD messages and the briefing overlay ---
 //

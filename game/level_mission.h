@@ -1,6 +1,29 @@
-// What the map does during a mission: triggers, damage, objectives and the
-// map objects.
+// What the map does during a mission: triggers and damage, objectives and
+// mission completion, and the map objects of a mission.
 #pragma once
 
+// --- triggers and damage ---
+// True when a sprite at world (x, y) shows in the view whose top-left corner
+// is (view_x, view_y): up to 63 pixels left of it, not on its top line.
+bool IsOnScreen(int view_x, int view_y, int x, int y);
+bool BoxOverlap(int x1, int y1, int x2, int y2, int w, int h);
+// The emplacements of the column under the player.
+void Map_TriggerColumn();
+void Map_SecondaryExplosions();
 // Stamps the long-range gun's block of tiles into the map (mission word 19).
 void Map_StampBertha();
+
+// --- objectives and mission completion ---
+// Once per landing frame: are the mission's objectives met?
+void Mission_CheckComplete();
+void Recon_PhotoCheck();
+
+// --- map objects ---
+void Bertha_Update();
+void AgentDrop_Update();
+void AgentDrop_Release();
+void Crate_Update();
+void Waypoint_Update();
+void Runway_Update();
+void BaseRadar_Update();
+void Runway_SetEndTargets();

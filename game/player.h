@@ -1,4 +1,5 @@
-// The player's aircraft: its direction and speed tables.
+// The player's aircraft: direction and speed tables, flight controls,
+// cockpit keys and modes, damage and ejection, and drawing the aircraft.
 #pragma once
 
 // The direction tables of an aeroplane: 16 quarter-directions (coarse = 1
@@ -28,3 +29,30 @@ void Player_Controls();
 // The autothrottle and the take-off and landing assist.
 void Player_AutoThrottle();
 void Player_TakeoffAssist();
+
+// --- cockpit keys, modes and glider lift ---
+// Once per frame: pause, look, follow camera, undercarriage, eject, agile
+// mode and the other cockpit keys.
+void Player_Update();
+// The glider's lift instead of the powered speed model.
+void Player_GliderUpdate();
+
+// --- damage, engine fire, ditching and ejection ---
+// Applies a hit of size damage_cause.
+void Player_DamageSystems();
+void Player_EngineFire();
+void Player_Ditching();
+// A landing during a stall may collapse the undercarriage.
+void Player_GearCollapseRoll();
+void Eject_SetPilotX();
+void Player_EjectUpdate();
+
+// --- drawing the aircraft, flames and debris ---
+// The aircraft's sprite for this frame, queued at its screen position.
+void Player_Draw();
+// Returns the composite entry drawn (kept in heli_sprite).
+int Player_DrawHeli(int x, int y, int helicopter, int sway, int facing, int gear, int parity);
+void Player_AfterburnerFlame();
+void Player_DrawReverseThrust();
+void Debris_Spawn();
+void Debris_Update();

@@ -1,10 +1,8 @@
-// The player's weapons and their effects.
+// Guns and weapon release.
 #include "weapons.h"
 
-#include <cstring>
-
-#include "dseg_fields.h"
-
-void Bullets_Clear() { std::memset(df::bullet_clear_area.ptr(), 0, 8); }
-
-void Particles_Clear() { df::particle_count = 0; }
+// Not built yet: these do nothing until their part of the game lands.
+void Player_Weapons() {}
+void Weapon_Fire() {}
+void Weapons_Keys() {}
+void Weapons_FrameDispensers() {}

@@ -2,7 +2,36 @@
 // projectiles, explosions, bullets, particles, flares and the flame gun.
 #pragma once
 
+// --- guns and weapon release ---
+// The gun, each frame while fire is held and the aircraft may shoot.
+void Player_Weapons();
+// Releases one weapon from rack fire_side.
+void Weapon_Fire();
+// The frame's weapon keys: the once-per-press requests of the two racks.
+void Weapons_Keys();
+// The armed dispensers (JP233, porcupine), on every other frame.
+void Weapons_FrameDispensers();
+
+// --- projectiles and guidance ---
+void Projectiles_Update();
+// Starts projectile slot projectile_count.
+void Projectile_Init();
+
+// --- explosions and blast damage ---
+// An explosion at world (x, y) moving (vx, vy) with blast figures w and h.
+void Explosion_Damage(int x, int y, int vx, int vy, int w, int h);
+
+// --- bullets, particles, flares and the flame gun ---
 // No bullets in flight (the bullet count and the word after it are cleared).
 void Bullets_Clear();
+void Bullet_Add(int x, int y, int vx, int vy);
+void Bullets_Update(int camera_x, int camera_y);
 // No particles alive.
 void Particles_Clear();
+// Positions and velocities in 1/256 pixel.
+void Particle_Spawn(int x, int y, int vx, int vy, int spare, int life, int kind);
+void Particles_Update(int camera_x, int camera_y);
+void Flare_Release();
+void SupportAircraft_Flares();
+void Flamer_Update();
+void Particles_Nop();
