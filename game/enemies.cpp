@@ -1,11 +1,10 @@
 // Enemy aircraft and the ground forces.
 #include "enemies.h"
 
-#include "platform.h"
+#include "dseg_fields.h"
 
-// Enemy aircraft come with their own part of the game; a mission that asks
-// for them stops here until then.
-void EnemyBomber_Spawn() { FatalError("Enemy aircraft", " are not built yet (rzport stops here)", 1); }
+// Enemy aircraft are not built yet: the request is taken and nobody comes.
+void EnemyBomber_Spawn() { df::bombers_to_spawn = 0; }
 
 // Not built yet: these do nothing until their part of the game lands.
 void EnemyAir_Update() {}

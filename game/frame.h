@@ -10,3 +10,26 @@ void Mission_Run();
 void flight_speed();
 // Fog level from the camera height when a night start is pending.
 void Fog_Refresh();
+
+// --- one frame, and the steps of it that move the aircraft ---
+
+// Runs the frame's end checks, the trace and one frame; false when an end
+// condition holds (nothing was drawn).
+bool Mission_Frame();
+// Tests see the routines of other areas that a frame calls, in order; the
+// hook returns false to leave a routine out.
+using FrameCallHook = bool (*)(const char* routine);
+void Frame_SetCallHook(FrameCallHook hook);
+
+// Camera and fine scroll from the camera position.
+void frame_camera();
+// Map triggers when the view enters another tile column or row.
+void frame_column_triggers();
+// The tiles under the wheels.
+void frame_ground_sampling();
+// Velocity into position, then landing, rough landing or crash.
+void frame_motion();
+// The carrier's arrester wire.
+void frame_arrester();
+// The lightning of a stormy mission (or of the F3 key).
+void frame_lightning();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dseg_fields.h"
+#include "frame.h"
 #include "files.h"
 #include "game_flow_io.h"
 #include "host.h"
@@ -38,7 +39,6 @@ namespace {
     FatalError(stage, " is not built yet (rzport stops here)", 1);
 }
 
-void Mission_Run() { stage_not_built("The mission loop"); }
 void Mission_Debrief() { stage_not_built("The debriefing"); }
 void EndGame_Screen() { stage_not_built("The end-of-game screen"); }
 void TargetVehicle_Spawn() { stage_not_built("Target vehicles"); }
@@ -120,7 +120,7 @@ void read_startup_table()
         df::startup_thirds[i] = static_cast<int32_t>(r.next());
     }
     r.skip();
-    for (int i = 0; i < 8; ++i) df::startup_eight[i] = static_cast<int32_t>(r.next());
+    for (int i = 0; i < 8; ++i) df::promotion_missions[i] = static_cast<int32_t>(r.next());
     for (int i = 0; i < 10; ++i) df::startup_ten[i] = static_cast<int32_t>(r.next());
     for (int i = 0; i < 16; ++i) df::startup_sixteen[i] = static_cast<int32_t>(r.next());
     for (int i = 0; i < 7; ++i) df::startup_seven[i] = static_cast<int32_t>(r.next());
@@ -208,21 +208,21 @@ void prepare_mission()
             TargetVehicle_Spawn();
     }
     df::mission_word_66184 = 0;
-    df::mission_word_66224 = 0;
+    df::has_flown = 0;
     df::assist_mode = 0;
     df::cockpit_alert = 0;
     df::mission_word_66400 = 0;
     df::fuel_drawn = -1;
     set_bytes_zero(df::mission_score.ptr(), 8);
-    if (df::mission_number < 31) df::mission_flag_65656 = 1;
+    if (df::mission_number < 31) df::ejection_seat = 1;
     switch (df::game_mode) {
     case 1:
-        df::mission_flag_65656 = 1;
+        df::ejection_seat = 1;
         df::lives = 7;
         break;
     case 2:
         if (df::refills_left > 0) {
-            df::mission_flag_65656 = 1;
+            df::ejection_seat = 1;
             df::lives = 7;
         }
         break;
@@ -241,7 +241,7 @@ void prepare_mission()
     df::mission_word_67504 = 0;
     df::ditch_counter = 0;
     df::throttle_touched = 0;
-    df::mission_word_65528 = 0;
+    df::enemy_spawn_delay = 0;
     df::passenger_aboard = 0;
     df::mission_word_65200 = Sign(df::mission_word_65200);
     df::follow_target = -1;
@@ -264,7 +264,7 @@ void prepare_mission()
             df::crew_dx[n] = 1;
         }
     }
-    df::mission_word_67740 = 0;
+    df::marker_x = 0;
     df::mission_word_67396 = 0;
     df::mission_word_67420 = 0;
     // Mission music: any CD track but the ones of the menus and screens (7 to 13).
@@ -382,7 +382,7 @@ void Game_Run()
         df::flow_word_68104 = -1;
         df::flow_word_68108 = -1;
         df::b52_call_x = 0;
-        df::flow_word_67992 = 0;
+        df::b52_active = 0;
         df::transport_call_x = 0;
         df::transport_active = 0;
 

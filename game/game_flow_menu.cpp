@@ -273,13 +273,13 @@ void reset_mission_state()
     df::briefed_mission = -1;
     df::plane_chosen = 0;
     df::extra_tanks = 0;
-    df::mission_flag_65656 = 0;
+    df::ejection_seat = 0;
     df::save_byte_67344 = 0;
     df::bombers_to_spawn = 0;
     df::enemy_air_active = 0;
     df::enemy_pad_col = 0;
     set_bytes_zero(df::save_byte_68064.ptr(), 8);
-    set_bytes_zero(df::new_game_words_67236.ptr(), 8);
+    set_bytes_zero(df::bomber_timer.ptr(), 8);
     set_bytes_zero(df::mission_result.ptr(), 8);
 }
 
@@ -411,7 +411,7 @@ void run_menu()
         df::restart_mission = choice;
         df::restart_flag = 1;
         df::autothrottle = 1;
-        df::mission_flag_65656 = 0;
+        df::ejection_seat = 0;
         df::menu_word_65904 = 0;
         df::mission_number = choice;
     }
@@ -479,7 +479,7 @@ void MainMenu()
         df::game_loaded = 0;
         run_menu();
     }
-    df::mission_flag_65656 = 0;
+    df::ejection_seat = 0;
     df::menu_word_65904 = 0;
     if (df::restart_flag == 1) df::mission_number = df::restart_mission;
     df::restart_flag = 0;

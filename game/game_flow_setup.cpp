@@ -258,7 +258,7 @@ void load_briefing_map()
     if (!df::requested_map_name.str()[0] || std::strcmp(df::requested_map_name, df::map_name) == 0) return;
     df::ground_force_active = 0;
     df::b52_call_x = 0;
-    df::flow_word_67992 = 0;
+    df::b52_active = 0;
     df::ground_force_call_x = 0;
     Map_AllocValMp2();
     Map_LoadAll();
@@ -581,7 +581,7 @@ void set_player_start()
     df::camera_y = 832 - df::start_height_offset;
     df::camera_x = df::base_right_x - 320;
     df::throttle = df::helicopter ? 9 : 0;
-    df::new_game_words_67236[0] = 0;
+    df::bomber_timer = 0;
     df::player_vx = 0;
     df::player_vy = 0;
     df::launch_vy = 0;
@@ -666,11 +666,11 @@ void Mission_Setup()
     }
 
     df::replace_sprite_number = 32;
-    df::setup_word_67176 = -1;
+    df::flak_col = -1;
     df::fire_engine_x = df::base_right_x;
     df::fuel_truck_x = df::base_right_x;
     df::service_truck_x = df::base_right_x;
-    df::setup_word_66152 = 0;
+    df::gun_col = 0;
     df::locked_target = -1;
     df::setup_word_67428 = 0;
     df::setup_word_65484 = -1;
@@ -689,7 +689,7 @@ void Mission_Setup()
     set_bytes_zero(df::setup_bytes_66808.ptr(), 8);
     df::eject_lucky = 0;
     df::camera_x_limit = df::map_width * 16;
-    df::setup_word_67172 = 0;
+    df::beat_toggle = 0;
     df::setup_word_65232 = 0;
     df::walker_x = word(14) * 16;
     df::night_start_pending = 1;

@@ -89,7 +89,7 @@ void Hud_DrawPanel()
 
     df::radar_own_prev_x = -1;
     df::speed_bar_drawn = -1;
-    df::radar_word_66580 = 1;
+    df::prev_ground_state = 1;
     df::ground_state = 1;
     df::fuel_drawn = -1;
     df::kills_drawn = -1;

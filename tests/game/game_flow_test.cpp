@@ -257,7 +257,7 @@ TEST_F(FlowFiles, StartUpReadsTheGameDataFileAndTheStartUpTable)
     EXPECT_EQ(df::startup_pairs[1], 0x101);
     EXPECT_EQ(df::startup_thirds[0], 0x102);
     EXPECT_EQ(df::startup_thirds[15], 0x100 + 47);
-    EXPECT_EQ(df::startup_eight[0], 0x100 + 49);
+    EXPECT_EQ(df::promotion_missions[0], 0x100 + 49);
     EXPECT_EQ(df::startup_ten[0], 0x100 + 57);
     EXPECT_EQ(df::startup_ten[1], 208);   // overwritten by the fixed values
     EXPECT_EQ(df::startup_ten[12], 508);
@@ -312,7 +312,7 @@ void fill_campaign()
     df::save_byte_66324 = 1;
     df::save_byte_67240 = 2;
     df::save_byte_68068 = 3;
-    df::mission_flag_65656 = 1;
+    df::ejection_seat = 1;
     df::save_byte_67344 = 4;
     df::save_byte_68064 = 5;
     df::gun_power = 6;

@@ -30,10 +30,10 @@ std::vector<SpriteImage> main_sprites()
 FlightWords flying_plane_words(int top_speed)
 {
     FlightWords w{};
-    w[80] = 150;    // stall speed 1.5
+    w[80] = 30;     // stalls below 6 x 0.30
     w[81] = 20;     // airframe drag
     w[82] = static_cast<uint16_t>(top_speed);
-    w[83] = 300;    // thrust 3.0
+    w[83] = 2;      // thrust 0.02 per throttle step
     w[84] = 2;      // climb
     w[85] = 3;      // handling
     w[86] = 300;    // cruise speed 3.0
