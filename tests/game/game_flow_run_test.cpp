@@ -1,7 +1,7 @@
 // rzport from its start to the main menu and back out, headless, on the
 // synthetic game folder: the menu picture and the cursor on the screen, the
 // aero-contest options, quitting, and the stops on a missing RZ.CFG and at
-// the first stage of the game that is not built yet.
+// the mission loop.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,6 +29,19 @@ EnvList fast(EnvList env)
 {
     env.push_back({"RZ_FAST", "1"});
     return env;
+}
+
+// A run that reaches the mission loop prints the trace's first line there
+// (with a period too long for any frame line) and flies until the quit timer.
+EnvList traced(EnvList env)
+{
+    env.push_back({"RZ_TRACE", "1000000"});
+    return env;
+}
+
+bool reached_the_mission(const ProcessResult& r)
+{
+    return r.status == 0 && r.err.empty() && r.out.rfind("base ", 0) == 0;
 }
 
 EnvList scripted(const std::string& keys, const std::string& extra_name = "", const std::string& extra = "")
@@ -107,10 +120,8 @@ TEST(MenuRun, AeroOptionsThenBriefingAndHangarIntoTheMission)
     // then play; Enter leaves the briefing and takes the first offered plane.
     const ProcessResult r = run_rzport(
         {"--game-dir", game.path(), "--no-intro"},
-        fast(scripted("1.2:E050,1.8:1C,3.5:E050,4.0:1C,4.5:E050,5.0:1C,9.0:1C,13.0:1C", "RZ_SEED", "7")), 60);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("The mission loop is not built yet"), std::string::npos) << r.err;
+        traced(fast(scripted("1.2:E050,1.8:1C,3.5:E050,4.0:1C,4.5:E050,5.0:1C,9.0:1C,13.0:1C", "RZ_SEED", "7"))), 60);
+    EXPECT_TRUE(reached_the_mission(r)) << r.status << "\n" << r.out << r.err;
 }
 
 TEST(MenuRun, MissingConfigurationStopsWithTheImagesMessage)
@@ -155,7 +166,6 @@ TEST(MenuRun, LoadingASaveEndsTheMenuAsACampaignAndAMissingSlotKeepsItRunning)
     // Row 2, F4: the save loads and the campaign starts at its mission, the
     // third, which has no story: its briefing, the hangar, the mission.
     r = run_rzport({"--game-dir", game.path(), "--no-intro"},
-                   fast(scripted("1.2:E050,1.6:E050,2.0:1C,2.6:3E,6.0:1C,10.0:1C")));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("The mission loop is not built yet"), std::string::npos) << r.err;
+                   traced(fast(scripted("1.2:E050,1.6:E050,2.0:1C,2.6:3E,6.0:1C,10.0:1C"))));
+    EXPECT_TRUE(reached_the_mission(r)) << r.status << "\n" << r.out << r.err;
 }

@@ -54,19 +54,20 @@ std::vector<RgbImage> snapshots(const TempDir& dir)
 
 }  // namespace
 
-TEST(CampaignRun, StoryBriefingAndHangarThenTheMissionLoopStop)
+TEST(CampaignRun, StoryBriefingAndHangarThenTheMission)
 {
     TempDir game, snaps;
     write_mission_game(game);
     // Enter: the campaign; the story; the briefing; the first plane of the hangar.
     const EnvList env{{"RZ_VCLOCK", "1"},          {"RZ_FAST", "1"},
                       {"RZ_KEYS", "1.2:1C,5.0:1C,9.0:1C,13.0:1C"},
-                      {"RZ_QUIT_AFTER", "40"},       {"RZ_SEED", "3"},
+                      {"RZ_QUIT_AFTER", "40"},       {"RZ_SEED", "3"}, {"RZ_TRACE", "1000000"},
                       {"RZ_SNAPSHOT_DIR", snaps.path()}, {"RZ_SNAPSHOT_MS", "250"}};
     const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 60);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "The mission loop is not built yet (rzport stops here)\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The mission loop's first trace line: the runway, the map and the plane's figures.
+    EXPECT_EQ(r.out, "base 304..464 yoff 224 W 40 stall 0.30 cruise 3.00 top 40 thrust 0.020 turn 2\n");
 
     const std::vector<RgbImage> shots = snapshots(snaps);
     ASSERT_GT(shots.size(), 20u);

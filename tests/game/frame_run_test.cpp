@@ -1,0 +1,141 @@
+// The mission loop run by rzport on the synthetic game: the trace's lines and
+// their period, the first frames on the runway worked out by hand, and a
+// flight that ends in the ground.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mission_game.h"
+#include "process.h"
+#include "temp_dir.h"
+
+namespace {
+
+// Enter leaves the story, the briefing and the hangar: the first mission starts
+// about 13 seconds into the run.
+const char* const k_into_the_mission = "1.2:1C,5.0:1C,9.0:1C,13.0:1C";
+
+ProcessResult fly(const TempDir& game, const std::string& trace, const std::string& keys, const char* quit_after)
+{
+    EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", keys}, {"RZ_QUIT_AFTER", quit_after},
+                {"RZ_SEED", "3"}};
+    if (!trace.empty()) env.push_back({"RZ_TRACE", trace});
+    return run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 90);
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+// The frame numbers of the trace's frame lines, each checked for its form.
+std::vector<int> traced_frames(const std::string& out)
+{
+    static const std::regex frame_line(
+        R"(t\d+\.\d\d f(\d+) cam -?\d+,-?\d+ scr -?\d+,-?\d+ spd \d+\.\d{3} dir -?\d+ thr \d+ vx -?\d+ vy -?\d+ )"
+        R"(gnd \d+ gear \d+ stall \d+ crash \d+ eject \d+ fuel \d+ res \d+)");
+    static const std::regex air_line(R"(    air -?\d+ \(-?\d+,-?\d+ dm -?\d+\) gnd .* tanker -?\d+,-?\d+ f-?\d+ hose -?\d+)");
+    std::vector<int> frames;
+    const std::vector<std::string> lines = lines_of(out);
+    for (size_t i = 1; i < lines.size(); i += 2) {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(lines[i], m, frame_line)) << lines[i];
+        if (i + 1 < lines.size()) {
+            EXPECT_TRUE(std::regex_match(lines[i + 1], air_line)) << lines[i + 1];
+        }
+        if (m.size() > 1) frames.push_back(std::stoi(m[1]));
+    }
+    return frames;
+}
+
+}  // namespace
+
+TEST(MissionRun, TraceLinesAndTheFirstFramesOnTheRunway)
+{
+    TempDir game;
+    write_mission_game(game);
+    const ProcessResult r = fly(game, "1", k_into_the_mission, "15");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_GE(lines.size(), 5u);
+    // The runway of columns 19..29, the view 224 pixels above the map's
+    // bottom, the 40-column map and the synthetic plane's figures.
+    EXPECT_EQ(lines[0], "base 304..464 yoff 224 W 40 stall 0.30 cruise 3.00 top 40 thrust 0.020 turn 2");
+    // Frame 1 shows the set-up: the camera at 832, the aircraft 159 - 4
+    // (undercarriage) - 224 from the view's top.
+    EXPECT_NE(lines[1].find(" f1 cam 144,832 scr 160,-69 spd 0.000 dir 0 thr 0 vx 0 vy 0 gnd 1 gear 1 stall 0 crash 0 "
+                            "eject 0 fuel 3000 res 0"),
+              std::string::npos)
+        << lines[1];
+    // One frame later the aircraft is kept inside the screen's band at y 80,
+    // the camera moved by -69 - 80; on the runway with the throttle shut,
+    // nothing burns. The tanker has set out from the runway's end at 971 - 224.
+    EXPECT_NE(lines[3].find(" f2 cam 144,683 scr 160,80 spd 0.000 dir 0 thr 0 vx 0 vy 0 gnd 1 gear 1 stall 0 "),
+              std::string::npos)
+        << lines[3];
+    EXPECT_NE(lines[4].find(" lock -1 cv0 0,0 st 0 tanker 464,747 f0 hose 0"), std::string::npos) << lines[4];
+    const std::vector<int> frames = traced_frames(r.out);
+    ASSERT_GE(frames.size(), 10u);
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], int(i) + 1);
+}
+
+TEST(MissionRun, TracePeriodAndNoTrace)
+{
+    TempDir game;
+    write_mission_game(game);
+    ProcessResult r = fly(game, "10", k_into_the_mission, "20");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<int> frames = traced_frames(r.out);
+    ASSERT_GE(frames.size(), 5u);
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], 10 * (int(i) + 1));
+
+    for (const char* off : {"0", ""}) {
+        r = fly(game, off, k_into_the_mission, "15");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "") << "RZ_TRACE=" << off;
+    }
+}
+
+// Full throttle on the runway: the aircraft rolls, lifts off, flies left and
+// climbs until the fuel runs out, then comes down and crashes. Its speed never
+// leaves 0..6 and the camera stays within its limits.
+TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
+{
+    TempDir game;
+    write_mission_game(game);
+    const ProcessResult r = fly(game, "1", std::string(k_into_the_mission) + ",15.0:0B", "45");
+    ASSERT_EQ(r.status, 0) << r.err;
+    static const std::regex values(
+        R"(f(\d+) cam (-?\d+),(-?\d+) scr (-?\d+),(-?\d+) spd (\d+\.\d+) dir -?\d+ thr (\d+) vx -?\d+ vy -?\d+ )"
+        R"(gnd (\d+) gear \d+ stall \d+ crash (\d+) eject \d+ fuel (\d+) res \d+)");
+    bool airborne = false, crashed = false, out_of_fuel = false;
+    int last_fuel = 1 << 30;
+    for (const std::string& line : lines_of(r.out)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, values)) continue;
+        const int cam_y = std::stoi(m[3]);
+        const double speed = std::stod(m[6]);
+        const int fuel = std::stoi(m[10]);
+        EXPECT_GE(speed, 0.0);
+        EXPECT_LE(speed, 6.0);
+        EXPECT_GE(cam_y, -2000 - 16);
+        EXPECT_LE(cam_y, 832 + 16);
+        EXPECT_LE(fuel, last_fuel);
+        last_fuel = fuel;
+        if (std::stoi(m[8]) == 0 && !crashed) airborne = true;
+        if (std::stoi(m[9]) == 1) crashed = true;
+        if (fuel == 0) out_of_fuel = true;
+        if (out_of_fuel) {
+            EXPECT_EQ(std::stoi(m[7]), 0) << line;   // a dead engine has no throttle
+        }
+    }
+    EXPECT_TRUE(airborne);
+    EXPECT_TRUE(out_of_fuel);
+    EXPECT_TRUE(crashed);
+}

@@ -1,0 +1,457 @@
+// The mission loop: the order of a frame's work, its end conditions, the
+// camera and fine scroll, motion and ground contact, the arrester, and the
+// flight speed model, each checked against values worked out by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dseg_fields.h"
+#include "frame.h"
+#include "level.h"
+#include "player.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Records each routine the frame calls and leaves it out, so the frame's own
+// order shows without the other areas' work.
+bool record(const char* routine)
+{
+    g_calls.emplace_back(routine);
+    return false;
+}
+
+// As record, and the column's trigger places a SAM site, a gun and a flak
+// battery, as a map trigger would.
+bool record_and_place_sites(const char* routine)
+{
+    if (std::string(routine) == "Map_TriggerColumn") {
+        df::sam_col = 5;
+        df::gun_col = 6;
+        df::flak_col = 7;
+    }
+    return record(routine);
+}
+
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(g_dseg, 0, sizeof g_dseg);
+        Player_BuildPlaneTables(0);
+        // Every half-direction has an undercarriage picture of its own.
+        for (int k = 0; k < 42; ++k) {
+            df::plane_sprite_table[2 * k] = 1 + k;
+            df::plane_sprite_table[2 * k + 1] = 100 + k;
+        }
+        df::map_width = 40;
+        df::camera_x_limit = 40 * 16;
+        df::plane_chosen = 1;
+        df::player_screen_x = 160;
+        df::player_screen_y = 100;
+        df::camera_x = 200;
+        df::prev_camera_x = 200;
+        df::camera_y = 500;
+        df::prev_camera_y = 500;
+        df::cruise_speed = 3.0f;
+        df::stall_speed = 0.1f;
+        df::stall_top_y = 9999;
+        df::stall_limit = 64;
+        df::gear_down = 1;
+        df::fuel = 5000;
+        df::draw_page_base = 6336;
+        df::bonus_threshold = 1;   // a score of 0 has not earned a bonus
+        g_calls.clear();
+        Frame_SetCallHook(record);
+    }
+    void TearDown() override { Frame_SetCallHook(nullptr); }
+};
+
+// --- the order of a frame ---------------------------------------------------------
+
+TEST_F(Frame, AFlyingFrameCallsEveryAreaInTheDosProgramsOrder)
+{
+    // Everything that can be active in the air is.
+    Map_AllocValMp2();
+    std::memset(g_MapVal, 0, MAP_VAL_SIZE);
+    std::memset(g_MapMp2, 0, MAP_MP2_SIZE);
+    Frame_SetCallHook(record_and_place_sites);
+    df::night_mission = 1;
+    df::fog_level_applied = 99;
+    df::trigger_col = -1;
+    const int col = (200 + 8 + 160) / 16;  // camera, fine scroll and screen x, in columns
+    Byte_Set(g_MapMp2, col, 1);
+    df::radar_site_x = 1;
+    df::marker_x = 260;
+    df::marker_y = 900;
+    df::hose_length = 1;
+    df::follow_target = -1;
+    df::tanker_active = 1;
+    df::has_afterburner = 1;
+    df::throttle = 9;
+    df::storm = 1;
+    df::flares_active = 1;
+    df::flame_count = 1;
+    df::enemy_missile_count = 1;
+    df::ground_unit_count = 1;
+    df::enemy_air_active = 1;
+    df::ambush_col = 1;
+    df::convoy_count = 1;
+    df::target_vehicle_count = 1;
+    df::base_right_x = 1000;
+    df::camera_y = 820;
+    df::prev_camera_y = 820;
+    df::abduction = 1;
+    df::bonus_active = 1;
+    df::pickup_type = 1;
+    df::repair_active = 1;
+    df::vehicle_drawn = 1;
+    df::shell_count = 3;
+    df::crate_x = 1;
+    df::enemy_pilot_count = 1;
+    df::waypoint_x[0] = 1;
+    df::commando_count = 1;
+    df::projectile_count = 1;
+    df::engine_fire = 1;
+    df::glider_lift = 1;
+    df::glider_lift_frames = 5;
+    df::key_down[61] = 1;   // F3: lightning
+    df::ctl_fire = 1;
+    df::gear_down = 0;
+    df::message_count = 1;
+    df::agent_drop_active = 1;
+    df::mission_words[3] = (200 + 160) / 16 - 4;   // the agent drops 4 columns past word 3
+    df::secondary_explosions = 1;
+    df::mission_words[1] = col;
+    df::enemy_spawn_delay = 5;
+    df::base_damage = 1;
+    df::warning_flash = 3000;
+    df::engine_beat = 19;
+    df::beat_rate = 2;
+    df::night_start_pending = 1;
+    df::event_sfx_timer = 1;
+    df::event_sfx_done = 1;
+    df::autothrottle = 1;
+    df::stall_counter = 1;
+    df::assist_mode = 1;
+    df::gun_shell_timer = 18;
+    df::weapon_message_request = 1;
+    df::plane_message_request = 1;
+
+    ASSERT_TRUE(Mission_Frame());
+    const std::vector<std::string> expected{
+        "Video_FlipPage", "Pal_NightAltitude", "Level_DrawBackground", "Map_TriggerColumn", "Sprite_ClearQueue",
+        "BaseRadar_Update", "Sprite_Queue" /* marker */, "Sprite_Queue" /* refuelling contact */, "Player_Draw",
+        "Player_AfterburnerFlame", "Player_DrawReverseThrust", "Runway_Update", "Tanker_Update",
+        "SupportAircraft_Update", "Flamer_Update", "EnemyMissiles_Update", "EnemyGround_Update", "EnemyAir_Update",
+        "Building_Update", "Convoy_Update", "TargetVehicles_Update", "AirbaseCrew_Update",
+        "Weapons_FrameDispensers", "Alien_Update", "Particles_Update", "Bonus_Update", "Pickup_Update",
+        "BaseRepair_Update", "Airbase_Update", "SAM_Draw", "SAM_Fire", "Gun_Draw", "Gun_Fire", "Flak_Draw",
+        "Flak_Fire", "Sprite_Queue" /* marker's second half */, "Crate_Update", "EnemyPilots_Update",
+        "Waypoint_Update", "Commandos_Update", "Hud_DrawTargetArrow", "Projectiles_Update", "Player_EngineFire",
+        "Particle_Spawn" /* glider lift */, "Sfx_Play" /* thunder */, "Player_Weapons", "Sprite_DrawQueue",
+        "EnemyShells_Update", "Bullets_Update", "Hud_DrawMessages", "AgentDrop_Release",
+        "Map_SecondaryExplosions", "Hud_PushMessage" /* photo target */, "Recon_PhotoCheck",
+        "Sfx_Play" /* enemy warning */, "BaseHit_Losses", "Pal_SetColor12", "Sfx_LaunchThump", "Hud_UpdateRadar",
+        "Pal_NightAltitude", "Sfx_MissionEvent", "Sfx_Play" /* event sound */, "flight_speed",
+        "Player_AutoThrottle", "Player_FullPower", "Player_Update", "Player_Controls", "Engine_SoundUpdate",
+        "Weapons_Keys", "Explosion_Damage" /* long-range gun shell */, "Hud_WeaponMessage", "Hud_PlaneMessage",
+        "AgentDrop_Update"};
+    EXPECT_EQ(g_calls, expected);
+    // What the frame itself did on the way.
+    EXPECT_EQ(df::lightning_cooldown, 50);
+    EXPECT_EQ(df::secondary_explosions, 0);
+    EXPECT_EQ(df::mission_words[1], 0);
+    EXPECT_EQ(df::frame_parity, 1);
+    EXPECT_EQ(df::frame_cycle50, 1);
+    EXPECT_EQ(df::warning_flash, 3000 - 2184);
+    EXPECT_EQ(df::beat_toggle, 1);
+    EXPECT_EQ(df::night_start_pending, 0);
+    EXPECT_EQ(df::gun_shell_timer, 0);
+    EXPECT_EQ(df::glider_lift_frames, 4);
+    EXPECT_EQ(df::lock_prev, 0);
+    EXPECT_EQ(df::locked_target, -1);
+}
+
+TEST_F(Frame, AWreckWithThePilotOutCallsOnlyWhatAWreckNeeds)
+{
+    df::crashed = 1;
+    df::crash_settle_counter = 20;   // lain still long enough to blow apart
+    df::eject_state = 5;
+    df::pilot_screen_x = 100;
+    df::pilot_screen_y = 120;
+    df::eject_camera_x = 300;
+    df::eject_camera_y = 400;
+    df::sam_col = 5;
+    df::gun_col = 6;             // not drawn while the pilot is out
+    df::flak_restore_col = 3;    // the flak left the view: its tile comes back
+    df::frame_parity = 1;
+    df::siren_count = 1;
+    df::ctl_fire = 1;
+
+    ASSERT_TRUE(Mission_Frame());
+    const std::vector<std::string> expected{
+        "Video_FlipPage", "Level_DrawBackground", "Sprite_ClearQueue", "Debris_Spawn", "Debris_Update",
+        "Particles_Update", "SAM_Draw", "SAM_Fire", "Map_SetTile", "Hud_DrawTargetArrow", "Player_EjectUpdate",
+        "Sprite_DrawQueue", "Bullets_Update", "Sfx_Play" /* siren */, "flight_speed", "Player_Update",
+        "Player_TakeoffAssist" /* the undercarriage is down */, "Engine_SoundUpdate"};
+    EXPECT_EQ(g_calls, expected);
+    EXPECT_EQ(df::flak_restore_col, 0);
+    // A wreck puts the seat back; the pilot's view was swapped in and out.
+    EXPECT_EQ(df::eject_state, 0);
+    EXPECT_EQ(df::ejection_seat, 1);
+    EXPECT_EQ(df::player_screen_x, 160);
+    EXPECT_EQ(df::siren_count, 0);
+}
+
+// --- end conditions ------------------------------------------------------------------
+
+TEST_F(Frame, EndConditionsAreTestedBeforeAnythingIsDrawn)
+{
+    struct Case {
+        const char* what;
+        int settle, wreck_word, screen_y, eject, result, chosen, ground, ditch;
+        float speed;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"flying", 0, 0, 100, 0, 0, 1, 0, 0, 2.0f, false},
+        {"wreck still 32 frames, low on the screen", 32, 0, 157, 0, 0, 1, 0, 0, 0.0f, true},
+        {"wreck still 31 frames", 31, 0, 157, 0, 0, 1, 0, 0, 0.0f, false},
+        {"wreck high on the screen", 40, 0, 156, 0, 0, 1, 0, 0, 0.0f, false},
+        {"wreck shown longer", 40, 1, 157, 0, 0, 1, 0, 0, 0.0f, false},
+        {"wreck shown longer, 80 frames", 80, 1, 157, 0, 0, 1, 0, 0, 0.0f, true},
+        {"ejection over", 0, 0, 100, 99, 0, 1, 0, 0, 2.0f, true},
+        {"objective not complete", 0, 0, 100, 0, 1, 1, 0, 0, 2.0f, false},
+        {"mission decided", 0, 0, 100, 0, 2, 1, 0, 0, 2.0f, true},
+        {"no plane", 0, 0, 100, 0, 0, 0, 0, 0, 2.0f, true},
+        {"stopped on rough ground", 0, 0, 100, 0, 0, 1, 8, 7, 0.0f, true},
+        {"still rolling on rough ground", 0, 0, 100, 0, 0, 1, 8, 7, 0.01f, false},
+        {"stopped on a runway", 0, 0, 100, 0, 0, 1, 1, 0, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::crash_settle_counter = c.settle;
+        df::start_word_66372 = c.wreck_word;
+        df::player_screen_y = c.screen_y;
+        df::eject_state = c.eject;
+        df::mission_result = c.result;
+        df::plane_chosen = c.chosen;
+        df::ground_state = c.ground;
+        df::ditch_counter = c.ditch;
+        df::player_speed = c.speed;
+        EXPECT_EQ(Mission_Frame(), !c.ends) << c.what;
+        EXPECT_EQ(g_calls.empty(), c.ends) << c.what;
+    }
+}
+
+// --- camera and fine scroll -------------------------------------------------------------
+
+TEST_F(Frame, CameraWrapsClampsAndKeepsTheScrollOfAJump)
+{
+    df::follow_target = 3;
+    df::prev_scroll_dx = 5;
+    df::prev_scroll_dy = -2;
+    df::camera_x = 646;   // past the end of the 640-pixel strip
+    df::prev_camera_x = 630;
+    frame_camera();
+    EXPECT_EQ(df::camera_x, 646 & 15);
+    EXPECT_EQ(df::follow_target, -1);
+    EXPECT_EQ(df::scroll_dx, 5);   // a wrap is a jump, not a scroll
+    EXPECT_EQ(df::scroll_dy, -2);
+    EXPECT_EQ(df::scroll_x, 6);
+
+    df::camera_x = -5;
+    df::prev_camera_x = 3;
+    frame_camera();
+    EXPECT_EQ(df::camera_x, 640 + 11 - 16);
+
+    df::camera_x = 100;
+    df::prev_camera_x = 90;
+    df::camera_y = -2100;
+    df::prev_camera_y = -1995;
+    frame_camera();
+    EXPECT_EQ(df::camera_y, -2000);
+    EXPECT_EQ(df::camera_draw_y, -16);
+    EXPECT_EQ(df::camera_row, -1);
+    EXPECT_EQ(df::camera_row_abs, 3);
+    EXPECT_EQ(df::scroll_dx, 10);
+    EXPECT_EQ(df::scroll_dy, -5);
+    EXPECT_EQ(df::camera_col, 6);
+
+    df::camera_y = 900;
+    frame_camera();
+    EXPECT_EQ(df::camera_y, 832);
+    EXPECT_EQ(df::camera_draw_y, 832);
+    EXPECT_EQ(df::camera_row, 52);
+}
+
+// --- motion and ground contact ------------------------------------------------------------
+
+TEST_F(Frame, TouchingARunwayLandsOnlyWhenSlowOrSinkingGently)
+{
+    struct Case {
+        const char* what;
+        float speed;
+        int vy, stall, stall_top, obstacle;
+        int ground, crashed, stall_after;
+    };
+    // The aircraft faces left with its nose level; handling 0 keeps its
+    // velocity, so it moves vy pixels down from y 600 onto a runway tile (129).
+    const Case cases[] = {
+        {"slow enough while sinking", 2.9f, 3, 0, 9999, 0, 1, 0, 0},
+        {"too fast while sinking: no landing", 3.0f, 3, 0, 9999, 0, 0, 0, 0},
+        {"too fast and in a solid tile: a crash", 3.0f, 3, 0, 9999, 127, 0, 1, 0},
+        {"a shallow stall is forgiven", 2.0f, 0, 3, 600 - 16, 0, 1, 0, 0},
+        {"a stall from higher up is not", 2.0f, 0, 3, 600 - 17, 0, 0, 0, 3},
+        {"a deep stall never lands", 2.0f, 0, 5, 9999, 0, 0, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::player_speed = c.speed;
+        df::player_vy = c.vy;
+        df::stall_counter = c.stall;
+        df::stall_top_y = c.stall_top;
+        df::obstacle_tile = c.obstacle;
+        df::ground_tile = 129;
+        df::climb_accel = c.vy;   // the sink rate stays where it is
+        frame_motion();
+        EXPECT_EQ(df::camera_y, 500 + c.vy) << c.what;
+        EXPECT_EQ(df::ground_state, c.ground) << c.what;
+        EXPECT_EQ(df::crashed, c.crashed) << c.what;
+        EXPECT_EQ(df::stall_counter, c.stall_after) << c.what;
+        if (c.ground == 1) {
+            EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "Mission_CheckComplete"), g_calls.end());
+            EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Player_GearCollapseRoll"), c.stall ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(Frame, FlyingIntoTheGroundCrashesWithItsBlastAndFiveParticles)
+{
+    df::camera_y = 832;
+    df::player_screen_y = 158;
+    df::player_vy = 4;
+    df::climb_accel = 4;
+    df::player_speed = 4.0f;
+    df::crash_blast = 77;
+    frame_motion();
+    // At the camera's lowest the aircraft moves on the screen, damped:
+    // (4 - 2) * 60 / 158 + 2 = 2.76, truncated to 2.
+    EXPECT_EQ(df::player_screen_y, 160);
+    EXPECT_EQ(df::column_trigger, 2);
+    EXPECT_EQ(df::crashed, 1);
+    EXPECT_EQ(df::damage_cause, 4);
+    const std::vector<std::string> expected{"Hud_LampBlinkB", "Hud_LampBlinkA", "Player_DamageSystems",
+                                            "Particle_Spawn", "Particle_Spawn", "Particle_Spawn",
+                                            "Particle_Spawn", "Particle_Spawn", "Explosion_Damage"};
+    EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(Frame, HelicopterLiftAndTheArresterWire)
+{
+    const struct {
+        int lift, dy;
+    } lifts[] = {{5, 0}, {10, -8}, {0, 8}};
+    for (const auto& l : lifts) {
+        SetUp();
+        df::helicopter = 1;
+        df::heli_lift = l.lift;
+        frame_motion();
+        EXPECT_EQ(df::camera_y, 500 + l.dy) << "lift " << l.lift;
+        EXPECT_EQ(df::player_vy, -16);
+    }
+
+    // Landed on the carrier: the wire brakes by 0.5 a frame and the aircraft
+    // stops at x 148 once the speed is gone.
+    SetUp();
+    df::arrester_frames = 3;
+    df::player_speed = 1.0f;
+    df::player_screen_x = 150;
+    frame_arrester();
+    EXPECT_EQ(df::player_screen_x, 149);
+    EXPECT_FLOAT_EQ(df::player_speed, 0.5f);
+    frame_arrester();
+    EXPECT_EQ(df::player_screen_x, 148);
+    EXPECT_EQ(df::arrester_frames, 0);
+    EXPECT_FLOAT_EQ(df::player_speed, 0.0f);
+}
+
+// --- the speed model -------------------------------------------------------------------------
+
+TEST_F(Frame, PoweredSpeedStepWorkedOutByHand)
+{
+    df::ground_state = 0;
+    df::throttle = 5;
+    df::thrust = 0.02f;
+    df::airframe_drag = 0.2f;
+    df::camera_y = 652;   // (652 + 2048) / 2700 = 1: thrust at its sea-level strength
+    df::player_dir = 16;  // straight up: the climb costs 5 x 0.15
+    df::player_dir_half = 8;
+    df::gear_down = 0;
+    df::player_speed = 3.0f;
+    for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+    flight_speed();
+    // 3.0 + 5 x 0.02 - 0.2 x 0.0005 - 0.75 - 0.002
+    EXPECT_NEAR(df::player_speed, 2.3479, 1e-5);
+    EXPECT_EQ(df::fuel, 5000 - 5);
+    EXPECT_EQ(df::has_flown, 1);
+}
+
+TEST_F(Frame, CatapultBoostAndRunwayAttitude)
+{
+    // The boost adds 3.0 but never leaves more than 6.0: then exactly 3.0.
+    for (const float start : {2.0f, 3.5f}) {
+        SetUp();
+        df::ground_state = 0;
+        df::player_speed = start;
+        df::boost_frames = 2;
+        df::gear_down = 1;
+        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        flight_speed();
+        EXPECT_FLOAT_EQ(df::player_speed, start + 3.0f > 6.0f ? 3.0f : start + 3.0f);
+        EXPECT_EQ(df::boost_frames, 1);
+    }
+    // Rolling on a runway below 2.0 the aircraft sits in its resting attitude.
+    for (const float speed : {1.9f, 2.0f}) {
+        SetUp();
+        df::ground_state = 1;
+        df::ground_attitude = 3;
+        df::player_dir = 20;
+        df::player_dir_half = 10;
+        df::player_speed = speed;
+        df::stall_counter = 2;
+        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        flight_speed();
+        const bool rests = speed < 2.0f;
+        EXPECT_EQ(df::player_dir, rests ? 32 - 6 : 20) << speed;
+        EXPECT_EQ(df::player_dir_half, rests ? 13 : 10) << speed;
+        EXPECT_EQ(df::ground_attitude_set, rests ? 1 : 0) << speed;
+        EXPECT_EQ(df::stall_counter, rests ? 0 : 1) << speed;   // recovery takes one off otherwise
+    }
+}
+
+TEST_F(Frame, ADeadEngineForcesTheThrottleAndPulsesTheWarningColour)
+{
+    df::fuel = 0;
+    df::throttle = 7;
+    df::warning_red = 32;
+    df::warning_red_step = 1;
+    df::frame_cycle50 = 0;
+    const int reds[] = {36, 40, 44, 48, 52, 56, 60, 63, 59, 55};
+    for (const int red : reds) {
+        flight_speed();
+        EXPECT_EQ(df::throttle, 0);
+        EXPECT_EQ(df::warning_red, red);
+        EXPECT_EQ(df::palette[32 * 3], red);
+        df::frame_cycle50 = 1;
+    }
+    // The engine-out sound plays on the frames of the 50-frame cycle's start only.
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Sfx_Play"), 1);
+}
+
+}  // namespace
