@@ -45,6 +45,9 @@ constexpr int k_follow_return_last = -16;   // -2..-15 count down to here, then 
 constexpr int k_follow_passes = 6;
 constexpr int k_proj_unfollowable = 8;
 
+// The image word that flags the B52's flight, known to the game flow by its offset.
+constexpr auto b52_active = df::flow_word_67992;
+
 constexpr int k_camera_top = -2048;
 constexpr int k_camera_bottom = 832;
 constexpr int k_pause_scan_codes = 128;
@@ -60,6 +63,15 @@ void follow_camera(int x, int y)
     df::alt_camera_y = y;
     df::follow_x = x;
     df::follow_y = y;
+}
+
+// A target that has gone sends the camera back to the own aircraft.
+void follow_while(bool there, int x, int y)
+{
+    if (there)
+        follow_camera(x, y);
+    else
+        df::follow_target = k_follow_own;
 }
 
 bool any_key_down()
@@ -212,28 +224,19 @@ void follow_camera_update()
     }
     switch (t) {
     case k_follow_b52:
-        if (df::flow_word_67992)   // the B52 flies
-            follow_camera(df::b52_x - 160, std::max(df::b52_y - 88, k_camera_top));
-        else
-            df::follow_target = k_follow_own;
+        follow_while(b52_active != 0, df::b52_x - 160, std::max(df::b52_y - 88, k_camera_top));
         break;
     case k_follow_transport:
-        if (df::transport_active)
-            follow_camera(df::transport_x - 160, std::max(df::transport_y - 88, k_camera_top));
-        else
-            df::follow_target = k_follow_own;
+        follow_while(df::transport_active != 0, df::transport_x - 160,
+                     std::max(df::transport_y - 88, k_camera_top));
         break;
     case k_follow_ground_force:
-        if (df::commando_count)
-            follow_camera(df::commando_x[0] - 160, Clamp(df::commando_y[0] - 88, k_camera_top, k_camera_bottom));
-        else
-            df::follow_target = k_follow_own;
+        follow_while(df::commando_count != 0, df::commando_x[0] - 160,
+                     Clamp(df::commando_y[0] - 88, k_camera_top, k_camera_bottom));
         break;
     case k_follow_enemy_air:
-        if (df::enemy_air_active)
-            follow_camera(df::air_x[0] - 160, Clamp(df::air_y[0] - 88, k_camera_top, k_camera_bottom));
-        else
-            df::follow_target = k_follow_own;
+        follow_while(df::enemy_air_active != 0, df::air_x[0] - 160,
+                     Clamp(df::air_y[0] - 88, k_camera_top, k_camera_bottom));
         break;
     default:
         break;
