@@ -590,10 +590,9 @@ void frame()
         FRAME_CALL(Player_TakeoffAssist);
         sync_dir_half();
     }
-    if (df::engine_fire > 3 || df::crashed > 0) {
-        df::eject_state = 0;
-        df::ejection_seat = 1;
-    }
+    // A burning engine or a crash fires the ejection seat by itself, once.
+    if ((df::engine_fire > 3 || df::crashed > 0) && df::eject_state == 0 && df::ejection_seat == 1)
+        FRAME_CALL(Player_EjectAuto);
     if (!df::crashed && df::eject_state <= 0 && df::engine_fire <= 2) {
         FRAME_CALL(Player_Controls);
         sync_dir_half();

@@ -245,11 +245,11 @@ void prepare_mission()
     df::passenger_aboard = 0;
     df::mission_word_65200 = Sign(df::mission_word_65200);
     df::follow_target = -1;
-    df::mission_word_65708 = 0;
-    df::mission_word_65712 = 1;
-    df::mission_word_67680 = 1;
-    df::mission_word_67684 = 0;
-    df::mission_word_67968 = 0;
+    df::fire_swing = 0;
+    df::fire_swing_step = 1;
+    df::pilot_anim_step = 1;
+    df::pilot_anim_phase = 0;
+    df::seat_dropped = 0;
     df::radar_site_x = 0;
     df::runway_light_x = df::base_left_x + 8;
     find_base_radar();
@@ -294,7 +294,7 @@ void fly_one_mission()
     }
     if (df::carry_over_missions == 0) {
         df::save_byte_66324 = 0;
-        df::save_byte_67240 = 0;
+        df::extinguishers = 0;
         df::extra_tanks = 0;
         df::save_byte_67344 = 0;
         df::mission_value = 0;

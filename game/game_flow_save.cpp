@@ -39,7 +39,7 @@ uint8_t* save_byte_field(int i)
 {
     uint8_t* const fields[k_save_bytes] = {
         df::lives.ptr(),          df::mission_number.ptr(),     df::kill_count.ptr(),
-        df::save_byte_66324.ptr(), df::save_byte_67240.ptr(),   df::save_byte_68068.ptr(),
+        df::save_byte_66324.ptr(), df::extinguishers.ptr(),   df::save_byte_68068.ptr(),
         df::ejection_seat.ptr(), df::save_byte_67344.ptr(), df::save_byte_68064.ptr(),
         df::gun_power.ptr(),      df::gun_accuracy_bonus.ptr(),
     };

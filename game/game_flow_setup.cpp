@@ -596,7 +596,7 @@ void set_player_start()
     df::projectile_count = 0;
     df::start_word_66372 = 0;
     df::engine_fire = 0;
-    df::start_word_67956 = 0;
+    df::pilot_ground_frames = 0;
     df::wreck_facing = 0;
     df::wreck_tile = 0;
     df::player_screen_x = 160;

@@ -212,7 +212,7 @@ void Player_Controls()
     const bool up = df::ctl_throttle_up != 0, down = df::ctl_throttle_down != 0;
     if (df::throttle_only == 1 && !df::helicopter) {
         df::player_dir = (df::player_dir + 64) % 64;
-        df::throttle_only_word = 0;
+        df::shake = 0;
         beat();
         if (up && !down) Player_ThrottleUp();
         if (down && !up) Player_ThrottleDown();

@@ -40,11 +40,16 @@ void Player_GliderUpdate();
 // --- damage, engine fire, ditching and ejection ---
 // Applies a hit of size damage_cause.
 void Player_DamageSystems();
+// The failure of system k (0..13; 14 and above set the engine on fire).
+void Player_FailSystem(int k);
 void Player_EngineFire();
 void Player_Ditching();
 // A landing during a stall may collapse the undercarriage.
 void Player_GearCollapseRoll();
 void Eject_SetPilotX();
+// The automatic ejection: each frame, it fires the armed seat once the engine
+// has exploded or the aircraft has crashed with the pilot aboard.
+void Player_EjectAuto();
 void Player_EjectUpdate();
 
 // --- drawing the aircraft, flames and debris ---

@@ -201,10 +201,17 @@ TEST_F(Frame, AWreckWithThePilotOutCallsOnlyWhatAWreckNeeds)
         "Player_TakeoffAssist" /* the undercarriage is down */, "Engine_SoundUpdate"};
     EXPECT_EQ(g_calls, expected);
     EXPECT_EQ(df::flak_restore_col, 0);
-    // A wreck puts the seat back; the pilot's view was swapped in and out.
-    EXPECT_EQ(df::eject_state, 0);
-    EXPECT_EQ(df::ejection_seat, 1);
+    // The pilot's view was swapped in for the frame and out again.
     EXPECT_EQ(df::player_screen_x, 160);
+    EXPECT_EQ(df::player_screen_y, 100);
+    EXPECT_EQ(df::camera_x, 200);
+
+    // A wreck with the pilot still aboard and the seat armed fires it.
+    df::eject_state = 0;
+    df::ejection_seat = 1;
+    g_calls.clear();
+    ASSERT_TRUE(Mission_Frame());
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Player_EjectAuto"), 1);
     EXPECT_EQ(df::siren_count, 0);
 }
 

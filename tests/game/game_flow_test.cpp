@@ -310,7 +310,7 @@ void fill_campaign()
     df::mission_number = 12;
     df::kill_count = 300;
     df::save_byte_66324 = 1;
-    df::save_byte_67240 = 2;
+    df::extinguishers = 2;
     df::save_byte_68068 = 3;
     df::ejection_seat = 1;
     df::save_byte_67344 = 4;
