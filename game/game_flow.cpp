@@ -123,7 +123,7 @@ void read_startup_table()
     for (int i = 0; i < 8; ++i) df::promotion_missions[i] = static_cast<int32_t>(r.next());
     for (int i = 0; i < 10; ++i) df::startup_ten[i] = static_cast<int32_t>(r.next());
     for (int i = 0; i < 16; ++i) df::startup_sixteen[i] = static_cast<int32_t>(r.next());
-    for (int i = 0; i < 7; ++i) df::startup_seven[i] = static_cast<int32_t>(r.next());
+    for (int i = 0; i < 7; ++i) df::kill_icon_values[i] = static_cast<int32_t>(r.next());
     const int32_t fixed[12] = {208, 200, 210, 211, 212, 213, 214, 215, 224, 220, 78, 508};
     for (int i = 0; i < 12; ++i) df::startup_ten[i + 1] = fixed[i];
 }

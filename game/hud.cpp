@@ -15,13 +15,6 @@ namespace {
 constexpr int k_radar_x = 221;      // left edge of the radar's 62 pixels
 constexpr int k_radar_line_y = 30;  // the line the brackets hang from
 constexpr int k_lives_sprite = 507;
-constexpr int k_lamp_sprite = 138;  // + the system's damage flag
-
-void draw_lamps()
-{
-    for (int k = 0; k < 14; ++k)
-        Sprite_DrawNow(12 + 8 * (k % 7), 44 + 7 * (k / 7), k_lamp_sprite + df::system_damage[k]);
-}
 
 // The map's skyline: the highest ground of each of the 62 radar columns.
 void draw_silhouette()
@@ -77,7 +70,7 @@ void Hud_DrawPanel()
     if (df::rack_load[1] > 0) Sprite_DrawNow(94, 42, df::weapon_icon[df::rack_weapon[1]]);
     const int life_h = Sprite_GetHeight(k_lives_sprite);
     for (int k = 0; k < df::lives && k <= 9; ++k) Sprite_DrawNow(290, 10 + k * life_h, k_lives_sprite);
-    draw_lamps();
+    Hud_DrawLamps();
     draw_silhouette();
     df::lamps_dirty = 0;
     if (df::game_mode != 3) {
@@ -101,8 +94,8 @@ void Hud_DrawPanel()
         df::radar_base_pending = 0;
     }
     // Clean copies of the radar and the altimeter, put back before each update.
-    Video_CopyRect(0, 220, 5, 282, 30, 0, 0, 582);
-    Video_CopyRect(0, 149, 20, 159, 55, 0, 64, 582);
+    Video_CopyRect(0, 220, 5, 282, 30, 0, HUD_RADAR_COPY_X, HUD_COPY_Y);
+    Video_CopyRect(0, 149, 20, 159, 55, 0, HUD_ALTIMETER_COPY_X, HUD_COPY_Y);
     if (df::game_mode > 0) {
         df::radar_seen_left = 0;
         df::radar_seen_right = 62;
@@ -215,8 +208,3 @@ void Hud_PlaneMessage() { df::plane_message_request = 0; }
 
 void Hud_Nop(const char*) {}
 
-// Not built yet: these do nothing until their part of the game lands.
-void Hud_UpdateRadar() {}
-void Hud_DrawTargetArrow(int, int, int, int) {}
-void Hud_LampBlinkA() {}
-void Hud_LampBlinkB() {}

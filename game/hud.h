@@ -16,6 +16,14 @@ void Hud_DrawTargetArrow(int camera_x, int camera_y, int target_x, int target_y)
 // The two warning lamps, drawn at once.
 void Hud_LampBlinkA();
 void Hud_LampBlinkB();
+// The fourteen system lamps: lamp k shows sprite 138 + system_damage[k].
+void Hud_DrawLamps();
+
+// Where the panel keeps clean copies of the radar and the altimeter: video
+// memory below both game pages, on virtual line 582.
+inline constexpr int HUD_COPY_Y = 582;
+inline constexpr int HUD_RADAR_COPY_X = 0;
+inline constexpr int HUD_ALTIMETER_COPY_X = 64;
 
 // --- HUD messages and the briefing overlay ---
 //

@@ -53,11 +53,18 @@ void Player_EjectAuto();
 void Player_EjectUpdate();
 
 // --- drawing the aircraft, flames and debris ---
-// The aircraft's sprite for this frame, queued at its screen position.
+// The aircraft's body for this frame, queued at its screen position: an
+// aeroplane's heading picture, or a helicopter's parts. The frame adds the
+// flames (has_afterburner and throttle > 6) and, flying level, the nozzle and hook.
 void Player_Draw();
-// Returns the composite entry drawn (kept in heli_sprite).
+// Returns the part-table entry drawn (kept in heli_sprite).
 int Player_DrawHeli(int x, int y, int helicopter, int sway, int facing, int gear, int parity);
 void Player_AfterburnerFlame();
+// Reverse-thrust nozzle and arrester hook; only while heading straight left or right.
 void Player_DrawReverseThrust();
+// Breaks the wreck into 4..10 pieces in the projectile slots, once per crash
+// (debris_spawned). The frame calls it, then Debris_Update, instead of
+// drawing the aircraft once crash_settle_counter > 15.
 void Debris_Spawn();
+// Moves and queues the pieces; a piece that reaches the ground at y 1000 goes.
 void Debris_Update();

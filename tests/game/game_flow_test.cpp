@@ -261,7 +261,7 @@ TEST_F(FlowFiles, StartUpReadsTheGameDataFileAndTheStartUpTable)
     EXPECT_EQ(df::startup_ten[0], 0x100 + 57);
     EXPECT_EQ(df::startup_ten[1], 208);   // overwritten by the fixed values
     EXPECT_EQ(df::startup_ten[12], 508);
-    EXPECT_EQ(df::startup_seven[6], 0x100 + 89);
+    EXPECT_EQ(df::kill_icon_values[6], 0x100 + 89);
     EXPECT_EQ(df::heading_table_b[10], -1);
     EXPECT_EQ(g_MiscDataSize, 660);
     EXPECT_EQ(g_MiscZDataSize, 900);
