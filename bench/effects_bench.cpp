@@ -29,7 +29,7 @@ void setup_full_tables()
     for (int k = 0; k < 26 * 8; ++k) df::particle_anim[k] = static_cast<int16_t>(k % 8 == 7 ? -1 : 100 + k % 8);
     // Still particles and tracers: they neither leave the view nor die.
     for (int i = 0; i < 40; ++i) Particle_Spawn((1010 + 7 * i) * 256, (420 + 4 * i) * 256, 0, 0, 0, 1 << 30, i % 26);
-    for (int i = 0; i < 32; ++i) Bullet_Add((1010 + 9 * i) * 256, (410 + 5 * i) * 256, 0, 0);
+    for (int i = 0; i < 32; ++i) Bullet_Add((1010 + 9 * i) * 256, (410 + 3 * i) * 256, 0, 0);
     df::enemy_air_active = 5;
     for (int i = 0; i < 5; ++i) {
         df::air_x[i] = 1150 + 10 * i;

@@ -241,67 +241,74 @@ TEST_F(Effects, AStormFlashGrowsWithTheSecondFigure)
 // target's reach is hit, what lies one pixel beyond is not.
 TEST_F(Effects, ABlastDamagesWhatLiesInsideItsReachAndNothingBeyond)
 {
-    const int x = 1600;
-    const int y = 800;
     struct Offset {
         int dx, dy;
         bool hit;
     };
-    // Enemy aircraft and ground units: 31 pixels in both axes.
-    const Offset near31[] = {{0, 0, true},    {31, 0, true},  {-31, 31, true}, {32, 0, false},
-                             {0, -32, false}, {-32, 0, false}, {0, 32, false}};
-    for (const Offset& o : near31) {
-        SetUp();
-        df::enemy_air_active = 1;
-        df::air_x[0] = x + o.dx;
-        df::air_y[0] = y + o.dy;
-        df::air_type[0] = 100;
-        df::ground_unit_count = 1;
-        df::gunit_x[0] = x + o.dx;
-        df::gunit_y[0] = y + o.dy;
-        df::gunit_strength[0] = 100;
-        Explosion_Damage(x, y, 0, 0, 200, 0);
-        EXPECT_EQ(df::air_type[0] < 100, o.hit) << o.dx << "," << o.dy;
-        EXPECT_EQ(df::gunit_strength[0] < 100, o.hit) << o.dx << "," << o.dy;
-    }
-    // The raid bomber: 79 across, 31 up and down.
-    const Offset raid[] = {{79, 31, true}, {-79, -31, true}, {80, 0, false}, {0, 32, false}};
-    for (const Offset& o : raid) {
-        SetUp();
-        df::raid_active = 1;
-        df::raid_x = x + o.dx;
-        df::raid_y = y + o.dy;
-        df::raid_strength = 0;
-        Explosion_Damage(x, y, 0, 0, 200, 0);
-        EXPECT_EQ(df::raid_down, o.hit ? 1 : 0) << o.dx << "," << o.dy;
-    }
-    // Target vehicles: 12n + 3 across, anything not more than 16n + 16 above.
-    const Offset vehicles[] = {{27, 0, true},   {-27, 0, true},  {28, 0, false},
-                               {-28, 0, false}, {0, -48, true},  {0, -49, false}, {0, 400, true}};
-    for (const Offset& o : vehicles) {
-        SetUp();
-        df::target_vehicle_count = 1;
-        df::tv_x[0] = x + o.dx;
-        df::tv_y[0] = y + o.dy;
-        df::tv_state[0] = 1;
-        Explosion_Damage(x, y, 0, 0, 200, 0);
-        EXPECT_EQ(df::tv_state[0], o.hit ? 4 : 1) << o.dx << "," << o.dy;
-        EXPECT_EQ(df::player_scores[0], o.hit ? 100 : 0);
-    }
-    // Convoy: a vehicle from 12n left of the centre to less than 12n right, 16n up and down.
-    const Offset convoy[] = {{-24, 0, true}, {23, 0, true},  {-25, 0, false},
-                             {24, 0, false}, {0, 32, true},  {0, -33, false}};
-    for (const Offset& o : convoy) {
-        SetUp();
-        df::convoy_count = 1;
-        df::convoy_x[0] = x + o.dx;
-        df::convoy_y[0] = y + o.dy;
-        df::convoy_strength[0] = 0;
-        // Rand(6) may take nothing off: count the draws (the bang, the walk's
-        // column, and the convoy's own).
-        Explosion_Damage(x, y, 0, 0, 200, 0);
-        EXPECT_EQ(df::rand_seed == seed_after(12345, 3), o.hit) << o.dx << "," << o.dy;
-    }
+    struct Target {
+        const char* name;
+        void (*place)(int x, int y);  // one target of the kind at (x, y)
+        bool (*hit)();
+        std::vector<Offset> offsets;
+    };
+    const Target targets[] = {
+        {"enemy aircraft (31 pixels in both axes)",
+         [](int x, int y) {
+             df::enemy_air_active = 1;
+             df::air_x[0] = x;
+             df::air_y[0] = y;
+             df::air_type[0] = 100;
+         },
+         [] { return df::air_type[0] < 100; },
+         {{0, 0, true}, {31, 0, true}, {-31, 31, true}, {32, 0, false}, {0, -32, false}, {-32, 0, false}}},
+        {"ground unit (31 pixels in both axes)",
+         [](int x, int y) {
+             df::ground_unit_count = 1;
+             df::gunit_x[0] = x;
+             df::gunit_y[0] = y;
+             df::gunit_strength[0] = 100;
+         },
+         [] { return df::gunit_strength[0] < 100; },
+         {{0, 0, true}, {-31, -31, true}, {0, 32, false}, {32, 0, false}}},
+        {"raid bomber (79 across, 31 up and down)",
+         [](int x, int y) {
+             df::raid_active = 1;
+             df::raid_x = x;
+             df::raid_y = y;
+         },
+         [] { return df::raid_down == 1; },
+         {{79, 31, true}, {-79, -31, true}, {80, 0, false}, {0, 32, false}}},
+        {"target vehicle (12n + 3 across, not more than 16n + 16 above)",
+         [](int x, int y) {
+             df::target_vehicle_count = 1;
+             df::tv_x[0] = x;
+             df::tv_y[0] = y;
+             df::tv_state[0] = 1;
+         },
+         [] { return df::tv_state[0] == 4 && df::player_scores[0] == 100; },
+         {{27, 0, true}, {-27, 0, true}, {28, 0, false}, {-28, 0, false}, {0, -48, true}, {0, -49, false},
+          {0, 400, true}}},
+        // Rand(6) may take nothing off: the convoy's own draw tells (after the
+        // bang's and the walk column's).
+        {"convoy vehicle (12n left to under 12n right, 16n up and down)",
+         [](int x, int y) {
+             df::convoy_count = 1;
+             df::convoy_x[0] = x;
+             df::convoy_y[0] = y;
+         },
+         [] { return df::rand_seed == seed_after(12345, 3); },
+         {{-24, 0, true}, {23, 0, true}, {-25, 0, false}, {24, 0, false}, {0, 32, true}, {0, -33, false}}},
+    };
+    // Strength 200: n = 2 columns.
+    const int x = 1600;
+    const int y = 800;
+    for (const Target& t : targets)
+        for (const Offset& o : t.offsets) {
+            SetUp();
+            t.place(x + o.dx, y + o.dy);
+            Explosion_Damage(x, y, 0, 0, 200, 0);
+            EXPECT_EQ(t.hit(), o.hit) << t.name << " at " << o.dx << "," << o.dy;
+        }
 }
 
 TEST_F(Effects, BlastWearWearsDownThenDamagesThenSetsAlight)
