@@ -605,7 +605,7 @@ void frame()
     keep_in_band();
     score_events();
     count_toward_zero(df::gun_delay);
-    count_toward_zero(df::raid_word_67384);
+    count_toward_zero(df::tracer_down_count);
     if (df::mission_words[19] != 0 && Rand(101) == 1 && df::gun_delay < 1) FRAME_CALL(Bertha_Update);
     if (df::gun_shell_timer != 0) {
         ++df::gun_shell_timer;

@@ -637,7 +637,7 @@ void Mission_Setup()
     df::fuel_leak = 0;
     df::lamps_dirty = 1;
     df::hits_taken = 0;
-    df::setup_word_67232 = 8;
+    df::flares_left = 8;
     df::fuel_capacity = df::fuel_base;
     Mission_ResetState();
 

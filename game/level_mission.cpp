@@ -19,6 +19,7 @@ void Map_StampBertha() { FatalError("The long-range gun", " is not built yet (rz
 
 // Not built yet: these do nothing until their part of the game lands.
 void Map_TriggerColumn() {}
+void Map_CraterAt(int, int, int) {}
 void Map_SecondaryExplosions() {}
 void Mission_CheckComplete() {}
 void Recon_PhotoCheck() {}

@@ -9,6 +9,9 @@ bool IsOnScreen(int view_x, int view_y, int x, int y);
 bool BoxOverlap(int x1, int y1, int x2, int y2, int w, int h);
 // The emplacements of the column under the player.
 void Map_TriggerColumn();
+// Digs the crater of an explosion of strength `power` at world (x, y) and
+// brings down what it undermines.
+void Map_CraterAt(int x, int y, int power);
 void Map_SecondaryExplosions();
 // Stamps the long-range gun's block of tiles into the map (mission word 19).
 void Map_StampBertha();

@@ -45,9 +45,6 @@ constexpr int k_follow_return_last = -16;   // -2..-15 count down to here, then 
 constexpr int k_follow_passes = 6;
 constexpr int k_proj_unfollowable = 8;
 
-// The image word that flags the B52's flight, known to the game flow by its offset.
-constexpr auto b52_active = df::b52_active;
-
 constexpr int k_camera_top = -2048;
 constexpr int k_camera_bottom = 832;
 constexpr int k_pause_scan_codes = 128;
@@ -224,7 +221,7 @@ void follow_camera_update()
     }
     switch (t) {
     case k_follow_b52:
-        follow_while(b52_active != 0, df::b52_x - 160, std::max(df::b52_y - 88, k_camera_top));
+        follow_while(df::b52_active != 0, df::b52_x - 160, std::max(df::b52_y - 88, k_camera_top));
         break;
     case k_follow_transport:
         follow_while(df::transport_active != 0, df::transport_x - 160,

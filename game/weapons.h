@@ -31,7 +31,12 @@ void Particles_Clear();
 // Positions and velocities in 1/256 pixel.
 void Particle_Spawn(int x, int y, int vx, int vy, int spare, int life, int kind);
 void Particles_Update(int camera_x, int camera_y);
+// Releases one decoy flare from the stock (flares_left) when fewer than two fly.
 void Flare_Release();
+// A flare weapon on a rack: one flare paid for by the rack, not the stock.
+// Refused like Flare_Release when two flares fly, and then costs nothing.
+void Flare_ReleaseFromRack();
 void SupportAircraft_Flares();
 void Flamer_Update();
+// Does nothing (the DOS program's empty particle routine).
 void Particles_Nop();

@@ -233,7 +233,7 @@ void enter_screen()
     SelectScreen_LoadBg(1);
     Video_SetStartAndPan(0, 20, 0);
     Video_SetSplitLine(400);
-    df::setup_word_67232 = 8;
+    df::flares_left = 8;
     df::service_done = 1;
     df::fuel_capacity = df::fuel_base;
     df::fire_side = 0;

@@ -102,26 +102,28 @@ TEST(MissionRun, TracePeriodAndNoTrace)
     }
 }
 
-// Full throttle on the runway: the aircraft rolls, lifts off, flies left and
-// climbs until the fuel runs out, then comes down and crashes. Its speed never
+// Full throttle on the runway: the aircraft rolls, lifts off, flies left
+// until the fuel runs out, then comes down and crashes; the seat fires, the
+// pilot comes down, and the mission ends into the outer loop. The speed never
 // leaves 0..6 and the camera stays within its limits.
 TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
 {
     TempDir game;
     write_mission_game(game);
-    const ProcessResult r = fly(game, "1", std::string(k_into_the_mission) + ",15.0:0B", "45");
-    ASSERT_EQ(r.status, 0) << r.err;
+    const ProcessResult r = fly(game, "1", std::string(k_into_the_mission) + ",15.0:0B", "60");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "The debriefing is not built yet (rzport stops here)\n");
     static const std::regex values(
         R"(f(\d+) cam (-?\d+),(-?\d+) scr (-?\d+),(-?\d+) spd (\d+\.\d+) dir -?\d+ thr (\d+) vx -?\d+ vy -?\d+ )"
-        R"(gnd (\d+) gear \d+ stall \d+ crash (\d+) eject \d+ fuel (\d+) res \d+)");
-    bool airborne = false, crashed = false, out_of_fuel = false;
+        R"(gnd (\d+) gear \d+ stall \d+ crash (\d+) eject (\d+) fuel (\d+) res \d+)");
+    bool airborne = false, crashed = false, out_of_fuel = false, ejected = false;
     int last_fuel = 1 << 30;
     for (const std::string& line : lines_of(r.out)) {
         std::smatch m;
         if (!std::regex_search(line, m, values)) continue;
         const int cam_y = std::stoi(m[3]);
         const double speed = std::stod(m[6]);
-        const int fuel = std::stoi(m[10]);
+        const int fuel = std::stoi(m[11]);
         EXPECT_GE(speed, 0.0);
         EXPECT_LE(speed, 6.0);
         EXPECT_GE(cam_y, -2000 - 16);
@@ -131,6 +133,7 @@ TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
         if (std::stoi(m[8]) == 0 && !crashed) airborne = true;
         if (std::stoi(m[9]) == 1) crashed = true;
         if (fuel == 0) out_of_fuel = true;
+        if (std::stoi(m[10]) > 0) ejected = true;
         if (out_of_fuel) {
             EXPECT_EQ(std::stoi(m[7]), 0) << line;   // a dead engine has no throttle
         }
@@ -138,4 +141,5 @@ TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
     EXPECT_TRUE(airborne);
     EXPECT_TRUE(out_of_fuel);
     EXPECT_TRUE(crashed);
+    EXPECT_TRUE(ejected);
 }
