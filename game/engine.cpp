@@ -8,6 +8,8 @@
 // and engine_level still follow the throttle smoothly for the flight code.
 #include "engine.h"
 
+#include <cstdint>
+
 #include "dseg_fields.h"
 #include "platform.h"
 #include "sound.h"
@@ -66,7 +68,7 @@ int at_most(int v, int limit) { return v < limit ? v : limit; }
 int at_least(int v, int limit) { return v > limit ? v : limit; }
 
 // Retunes channel 0 by the last digit of the engine type; other digits have
-// no tuning. engine_level keeps the C program's double-precision factors.
+// no tuning. The level's factors are double constants, as C reads 0.4 and 0.2.
 void retune_engine()
 {
     const int n = df::engine_note;
@@ -123,7 +125,9 @@ void tumble()
     if (vx != 0) {
         const bool bounce = Rand(3) == 3;  // drawn whether or not the wreck is low enough
         if (bounce && df::player_screen_y > 156) {
-            df::player_vy = -Rand(vx < 0 ? -vx : vx);
+            // |vx| in 32-bit wrap, as the DOS program took it.
+            const int speed = vx < 0 ? static_cast<int>(0u - static_cast<uint32_t>(vx)) : vx;
+            df::player_vy = -Rand(speed);
             if (heli) {
                 df::tumble_step = Rand(2) - 1;
             } else {

@@ -80,6 +80,17 @@ protected:
                 << "sample " << k;
     }
 
+    // A wreck sliding at vx, its voice already settled for the crash.
+    static void crashed_wreck(int vx, int screen_y, int dir)
+    {
+        df::crashed = 1;
+        df::mission_word_67528 = 1;
+        df::engine_restart = 0;
+        df::player_vx = vx;
+        df::player_screen_y = screen_y;
+        df::player_dir = dir;
+    }
+
     // A seed whose draws satisfy `want`, so that a branch is taken for sure.
     static uint32_t seed_where(const std::function<bool()>& want)
     {
@@ -411,13 +422,8 @@ TEST_F(EngineSound, CrashedPlaneTumbles)
         b = Rand(1);
         return a != b;
     });
-    df::crashed = 1;
-    df::mission_word_67528 = 1;
-    df::engine_restart = 0;
-    df::player_vx = -6;
+    crashed_wreck(-6, 157, 62);
     df::player_vy = 5;
-    df::player_screen_y = 157;
-    df::player_dir = 62;
     df::rand_seed = seed;
     Engine_SoundUpdate();
     EXPECT_EQ(df::player_vy, -up);
@@ -454,12 +460,7 @@ TEST_F(EngineSound, CrashedHelicopterRocksWithinItsHeadings)
         return up != 0;
     });
     df::helicopter = 1;
-    df::crashed = 1;
-    df::mission_word_67528 = 1;
-    df::engine_restart = 0;
-    df::player_vx = 2;
-    df::player_screen_y = 170;
-    df::player_dir = 20;
+    crashed_wreck(2, 170, 20);
     df::heli_lift = 1;
     df::rand_seed = seed;
     Engine_SoundUpdate();
