@@ -146,8 +146,8 @@ void tumble()
     df::crash_settle_counter += 1;
 }
 
-// The engine voice for engine_type_base: 0 (and 3) the piston note, 1 and
-// 11 the jet, 2 the helicopter's rotor; any other type is silent.
+// The bank's engine voice for engine_type_base: 28 for 0 (and so for 3), 30
+// for 1 and 11, 31 for 2; any other type has none.
 int engine_effect(int type_base)
 {
     switch (type_base) {
@@ -196,8 +196,8 @@ void Engine_SoundUpdate()
 void Engine_Sfx()
 {
     if (df::abduction > 0) {
-        // The tractor beam's voice, on the ground or in the air; the engine
-        // voice keeps its last tuning meanwhile.
+        // The tractor beam's voice, crashed or not; the engine voice keeps
+        // its last tuning meanwhile.
         start_tractor_voice();
         return;
     }

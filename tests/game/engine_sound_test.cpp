@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int k_piston_voice = 28;
+constexpr int k_type0_voice = 28;
 
 class EngineSound : public ::testing::Test {
 protected:
@@ -114,7 +114,7 @@ protected:
 
 // The scripted sweep: full throttle from idle and back. The note
 // closes on throttle x 10 by a fifteenth of the gap, then by ones; channel 0
-// keeps the one looping piston voice at volume 16 and only its step changes,
+// keeps the one looping voice of engine type 0 at volume 16 and only its step changes,
 // from 1 to 2 when the note passes 66 (the tuning goes over 10000 Hz).
 TEST_F(EngineSound, ThrottleSweepRetunesTheOneLoopingVoice)
 {
@@ -122,8 +122,8 @@ TEST_F(EngineSound, ThrottleSweepRetunesTheOneLoopingVoice)
     df::throttle = 9;
     step();
     const MixChannel& c = g_MixChan[0];
-    ASSERT_EQ(c.data, bank.data() + effect_start(k_piston_voice));
-    EXPECT_EQ(c.end, g_SfxLens[k_piston_voice] - 1);
+    ASSERT_EQ(c.data, bank.data() + effect_start(k_type0_voice));
+    EXPECT_EQ(c.end, g_SfxLens[k_type0_voice] - 1);
     EXPECT_EQ(c.loop, 1u);
     EXPECT_EQ(c.shift, 4);
     EXPECT_EQ(c.step, 1);
@@ -138,7 +138,7 @@ TEST_F(EngineSound, ThrottleSweepRetunesTheOneLoopingVoice)
         EXPECT_EQ(df::engine_note, want) << "frame " << frame;
     }
     EXPECT_EQ(df::engine_level, 32);  // 62 x 0.4 + 16 = 40.8, at most 32
-    expect_voice_output(k_piston_voice, 1);
+    expect_voice_output(k_type0_voice, 1);
 
     // Note 67 arrives on an even frame; the retune on the next one doubles the step.
     while (df::engine_note < 67) {
@@ -148,7 +148,7 @@ TEST_F(EngineSound, ThrottleSweepRetunesTheOneLoopingVoice)
     EXPECT_EQ(frame, 25);
     step();
     EXPECT_EQ(c.step, 2);
-    expect_voice_output(k_piston_voice, 2);
+    expect_voice_output(k_type0_voice, 2);
     while (frame < 48) step();
     EXPECT_EQ(df::engine_note, 90);
     step();
@@ -163,9 +163,9 @@ TEST_F(EngineSound, ThrottleSweepRetunesTheOneLoopingVoice)
     if (frame % 2 == 0) step();  // the retune comes on the odd frame
     step();
     EXPECT_EQ(c.step, 1);
-    EXPECT_EQ(c.data, bank.data() + effect_start(k_piston_voice));  // never restarted
+    EXPECT_EQ(c.data, bank.data() + effect_start(k_type0_voice));  // never restarted
     EXPECT_EQ(c.shift, 4);
-    expect_voice_output(k_piston_voice, 1);
+    expect_voice_output(k_type0_voice, 1);
 }
 
 // Each engine family tunes channel 0 by its own rule; the step doubles where
@@ -252,7 +252,7 @@ TEST_F(EngineSound, StrainIsBoundedByTheAirSpeed)
 }
 
 // Which voice an engine type gets; the types ending in 3 lose the 3, so only
-// 3 itself shares the piston voice.
+// 3 itself shares the voice of type 0.
 TEST_F(EngineSound, VoiceChosenByEngineType)
 {
     struct Case { int type, base, effect; int ejected, glider; };
