@@ -202,7 +202,7 @@ void prepare_mission()
     df::alt_camera_y = 0;
     df::taxi_down_frames = 0;
     df::engine_restart = 1;
-    df::mission_word_67528 = -1;
+    df::engine_crash_state = -1;
     if (df::game_mode == 0) {
         for (int calls = 0; calls < 10 && df::mission_target_vehicles != 0 && df::target_vehicle_count < 6; ++calls)
             TargetVehicle_Spawn();

@@ -5,3 +5,10 @@
 
 void SupportAircraft_Update();
 void Tanker_Update();
+
+// A shot-down aircraft breaking in two (support_tanker.cpp): sprite_a at
+// (x - 32, y), sprite_b `drift` pixels right of (x, y) and drift / 16 higher,
+// each trailing smoke, in world coordinates. Returns the drift one larger,
+// so the halves part a pixel a frame. The transport, the B52 and the raid
+// bomber break up the same way.
+int wreck(int x, int y, int sprite_a, int sprite_b, int drift);
