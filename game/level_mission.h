@@ -9,6 +9,12 @@ bool IsOnScreen(int view_x, int view_y, int x, int y);
 bool BoxOverlap(int x1, int y1, int x2, int y2, int w, int h);
 // The emplacements of the column under the player.
 void Map_TriggerColumn();
+// The emplacements of the column ahead of the player (after a projectile hit).
+void Map_TriggerColumnAhead();
+// Walks from world (x, y) by (dx, dy) in 1/4096 pixel; the attribute hit or 0.
+int Ray_Trace(int x, int y, int dx, int dy);
+int Ray_HitX();
+int Ray_HitY();
 void Map_SecondaryExplosions();
 // Stamps the long-range gun's block of tiles into the map (mission word 19).
 void Map_StampBertha();

@@ -11,11 +11,39 @@ void Weapon_Fire();
 void Weapons_Keys();
 // The armed dispensers (JP233, porcupine), on every other frame.
 void Weapons_FrameDispensers();
+// The type operations of a release; each fills projectile slot projectile_count.
+void Weapon_LaunchBallistic();
+void Weapon_FireRocket();
+void Weapon_FireGuided();
+void Weapon_TakePhoto();
+void Weapon_DropTank();
+void Weapon_DropCommando();
+void Weapon_ArmJP233();
+void Weapon_ArmPorcupine();
+void Weapon_FireGunPod();
+// One submunition from the dispenser armed with `armed` (rack side + 1).
+void dispense(int armed, int porcupine);
 
 // --- projectiles and guidance ---
 void Projectiles_Update();
 // Starts projectile slot projectile_count.
 void Projectile_Init();
+// Guidance of the projectile being processed (the cur_* working words).
+void Projectile_Steer();
+void Projectile_HomeAir();
+void lgb_steer(int use_aim);
+void Projectile_LgbCluster();
+void Projectile_AimMissionTarget();
+void cruise_terrain();
+// Turns cur_frame one step toward the direction (want_dx, want_dy).
+void step_frame();
+// v moved by a random spread of up to k each way, kept within -16..16.
+int clamp_reroll(int v, int k);
+// A blast on the structure whose column is the image word at column_offset
+// (the offset of the field that holds it) and whose row is `row`.
+void structure_hit(unsigned column_offset, int row, int score);
+// The projectile slots are parallel tables of this many entries.
+inline constexpr int PROJECTILE_SLOTS = 21;
 
 // --- explosions and blast damage ---
 // An explosion at world (x, y) moving (vx, vy) with blast figures w and h.
