@@ -16,12 +16,6 @@
 
 namespace {
 
-// The weapon table: six words per weapon id (the type, then p1..p5) and the
-// per-id figures, under the names the weapon code uses for them.
-constexpr auto& weapon_numbers = df::weapon_columns;
-constexpr auto& weapon_blast_w = df::weapon_column_a;
-constexpr auto& weapon_blast_h = df::weapon_column_b;
-constexpr auto& weapon_burn = df::weapon_column_c;
 // Launch velocity per quarter direction; the vertical one in pairs (aeroplane, helicopter).
 constexpr auto& launch_vx_table = df::dir_dx2_table;
 constexpr auto& launch_vy_table = df::dir_dy2_pairs;
@@ -48,10 +42,10 @@ int rack_id(int side)
 {
     if (!valid_side(side)) return -1;
     const int w = df::rack_weapon[side];
-    return w >= 0 && w < WEAPONSEL_WEAPONS ? w : -1;
+    return Weapon_Valid(w) ? w : -1;
 }
-int weapon_type(int w) { return weapon_numbers[6 * w]; }
-int weapon_param(int w, int k) { return weapon_numbers[6 * w + k]; }
+int weapon_type(int w) { return weapon_table::numbers[6 * w]; }
+int weapon_param(int w, int k) { return weapon_table::numbers[6 * w + k]; }
 int current_weapon() { return rack_id(df::fire_side); }
 
 // The quarter direction of the aircraft, the index of the launch tables.
@@ -73,7 +67,7 @@ void take_weapon_params(int s, int w, int kind)
 void count_projectile() { df::projectile_count = std::min(df::projectile_count + 1, PROJECTILE_SLOTS); }
 
 // A released weapon falls with the aircraft's speed plus the weapon's push.
-int drop_vx(int w) { return Sign(df::launch_vx) * Clamp(std::abs(df::player_vx / 2) + weapon_burn[w], 0, 12); }
+int drop_vx(int w) { return Sign(df::launch_vx) * Clamp(std::abs(df::player_vx / 2) + weapon_table::burn[w], 0, 12); }
 
 void redraw_rack_count(int side)
 {
@@ -310,6 +304,9 @@ void burning_craters()
 
 }  // namespace
 
+// The weapon screen offers ids 0..59, and the weapon tables hold no more.
+bool Weapon_Valid(int w) { return w >= 0 && w < WEAPONSEL_WEAPONS; }
+
 // --- the gun ---
 
 void Player_Weapons()
@@ -480,7 +477,7 @@ void Weapon_FireGuided()
     const int guidance = weapon_param(w, 3);
     if (guidance < 1) {
         const int a = rack_id(0), b = rack_id(1);
-        const int burn = std::max(a >= 0 ? int(weapon_burn[a]) : 0, b >= 0 ? int(weapon_burn[b]) : 0);
+        const int burn = std::max(a >= 0 ? int(weapon_table::burn[a]) : 0, b >= 0 ? int(weapon_table::burn[b]) : 0);
         if (df::locked_target < 0 || df::lock_distance > std::max(640, 32 * burn)) {
             df::column_trigger = 1;
             return;
@@ -492,7 +489,7 @@ void Weapon_FireGuided()
     Sfx_Play(8, 4000, 63, world_x());
     if (weapon_param(w, 1) != 0) {
         df::proj_vy[s] = 2;
-        df::proj_vx[s] = Sign(df::launch_vx) * Clamp(std::abs(df::launch_vx) + weapon_burn[w], 0, 16);
+        df::proj_vx[s] = Sign(df::launch_vx) * Clamp(std::abs(df::launch_vx) + weapon_table::burn[w], 0, 16);
     } else {
         df::proj_vy[s] = std::max(Sign(df::launch_vy), 0);
     }

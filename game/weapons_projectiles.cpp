@@ -11,14 +11,9 @@
 #include "level_mission.h"
 #include "platform.h"
 #include "video.h"
-#include "weaponsel.h"
 
 namespace {
 
-constexpr auto& weapon_numbers = df::weapon_columns;
-constexpr auto& weapon_blast_w = df::weapon_column_a;
-constexpr auto& weapon_blast_h = df::weapon_column_b;
-constexpr auto& weapon_burn = df::weapon_column_c;
 // Sprite of frame 0 per projectile kind.
 constexpr auto& proj_sprite_base = df::flight_sixteen;
 // A 3 x 3 table of i16 by (want_dx, want_dy), each -1..1: twice the 8-direction frame.
@@ -492,10 +487,10 @@ void Projectile_Init()
 {
     const int s = Clamp(df::projectile_count, 0, PROJECTILE_SLOTS - 1);
     const int w = df::fire_side == 0 || df::fire_side == 1 ? int(df::rack_weapon[df::fire_side]) : -1;
-    if (w < 0 || w >= WEAPONSEL_WEAPONS) return;
-    df::proj_blast_w[s] = weapon_blast_w[w];
-    df::proj_blast_h[s] = weapon_blast_h[w];
-    df::proj_burn[s] = weapon_burn[w];
+    if (!Weapon_Valid(w)) return;
+    df::proj_blast_w[s] = weapon_table::blast_w[w];
+    df::proj_blast_h[s] = weapon_table::blast_h[w];
+    df::proj_burn[s] = weapon_table::burn[w];
     df::proj_x[s] = df::launch_x;
     df::proj_y[s] = df::launch_y + 8;
 }
@@ -682,24 +677,24 @@ void Projectile_LgbCluster()
     const int c = df::cur_ground_mode - 3;
     // The sub-weapon comes from the weapon's own figures; one outside the
     // weapon tables gives no burst.
-    if (c < 0 || c >= WEAPONSEL_WEAPONS) return;
+    if (!Weapon_Valid(c)) return;
     const int x = df::cur_x, y = df::cur_y;
     for (int b = 0; b < 6; ++b) {
         const int n = Clamp(df::projectile_count, 0, PROJECTILE_SLOTS - 1);
-        df::proj_blast_w[n] = weapon_blast_w[c];
-        df::proj_blast_h[n] = weapon_blast_h[c];
-        df::proj_burn[n] = weapon_burn[c];
+        df::proj_blast_w[n] = weapon_table::blast_w[c];
+        df::proj_blast_h[n] = weapon_table::blast_h[c];
+        df::proj_burn[n] = weapon_table::burn[c];
         const int ox = Rand(16);
         df::proj_x[n] = x + (ox - Rand(16));
         const int oy = Rand(16);
         df::proj_y[n] = y + (oy - Rand(16));
         df::proj_frame[n] = 0;
-        df::proj_kind[n] = weapon_numbers[6 * c];
-        df::proj_arm[n] = weapon_numbers[6 * c + 1];
-        df::proj_trail[n] = weapon_numbers[6 * c + 2];
-        df::proj_guidance[n] = weapon_numbers[6 * c + 3];
-        df::proj_airburst[n] = weapon_numbers[6 * c + 4];
-        df::proj_ground_mode[n] = weapon_numbers[6 * c + 5];
+        df::proj_kind[n] = weapon_table::numbers[6 * c];
+        df::proj_arm[n] = weapon_table::numbers[6 * c + 1];
+        df::proj_trail[n] = weapon_table::numbers[6 * c + 2];
+        df::proj_guidance[n] = weapon_table::numbers[6 * c + 3];
+        df::proj_airburst[n] = weapon_table::numbers[6 * c + 4];
+        df::proj_ground_mode[n] = weapon_table::numbers[6 * c + 5];
         df::proj_vx[n] = clamp_reroll(df::cur_vx, 8);
         df::proj_vy[n] = clamp_reroll(df::cur_vy, 4);
         df::proj_target_x[n] = 0;
@@ -707,14 +702,14 @@ void Projectile_LgbCluster()
         df::proj_lock[n] = 0;
         df::projectile_count = std::min(df::projectile_count + 1, 20);
     }
-    df::cur_kind = weapon_numbers[6 * c];
-    df::cur_arm = weapon_numbers[6 * c + 1];
-    df::cur_trail = weapon_numbers[6 * c + 2];
-    df::cur_guidance = weapon_numbers[6 * c + 3];
-    df::cur_airburst = weapon_numbers[6 * c + 4];
-    df::cur_ground_mode = weapon_numbers[6 * c + 5];
-    df::proj_blast_w[s] = weapon_blast_w[c];
-    df::proj_blast_h[s] = weapon_blast_h[c];
+    df::cur_kind = weapon_table::numbers[6 * c];
+    df::cur_arm = weapon_table::numbers[6 * c + 1];
+    df::cur_trail = weapon_table::numbers[6 * c + 2];
+    df::cur_guidance = weapon_table::numbers[6 * c + 3];
+    df::cur_airburst = weapon_table::numbers[6 * c + 4];
+    df::cur_ground_mode = weapon_table::numbers[6 * c + 5];
+    df::proj_blast_w[s] = weapon_table::blast_w[c];
+    df::proj_blast_h[s] = weapon_table::blast_h[c];
     df::cur_frame = 0;
 }
 
