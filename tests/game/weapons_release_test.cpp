@@ -124,11 +124,11 @@ TEST_F(WeaponRelease, EachKindFromEachPylon)
                 EXPECT_EQ(df::proj_x[s], WORLD_X);
                 EXPECT_EQ(df::proj_target_x[s], 0);
             }
-            if (c.projectiles > 0) EXPECT_EQ(df::proj_blast_w[0], 100);
-            if (c.type == 4) EXPECT_EQ(df::photo_count, 1);
-            if (c.type == 8) EXPECT_EQ(df::jp233_armed, side + 1);
-            if (c.type == 11) EXPECT_EQ(df::porcupine_armed, side + 1);
-            if (c.type == 12) EXPECT_GT(df::setup_word_67232, 0);  // the rack's flare joined the stock
+            if (c.projectiles > 0) { EXPECT_EQ(df::proj_blast_w[0], 100); }
+            if (c.type == 4) { EXPECT_EQ(df::photo_count, 1); }
+            if (c.type == 8) { EXPECT_EQ(df::jp233_armed, side + 1); }
+            if (c.type == 11) { EXPECT_EQ(df::porcupine_armed, side + 1); }
+            if (c.type == 12) { EXPECT_GT(df::setup_word_67232, 0); }  // the rack's flare joined the stock
         }
 }
 
@@ -177,7 +177,7 @@ TEST_F(WeaponRelease, GuidedMissileNeedsALockWithinRange)
         df::lock_distance = c.distance;
         press(0);
         EXPECT_EQ(df::projectile_count, c.released) << c.lock << " at " << c.distance;
-        if (c.released) EXPECT_EQ(df::proj_lock[0], c.lock + 1);
+        if (c.released) { EXPECT_EQ(df::proj_lock[0], c.lock + 1); }
     }
     // A short-range weapon still reaches 640.
     df::weapon_column_c[w] = 1;
