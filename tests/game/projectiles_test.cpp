@@ -65,17 +65,22 @@ protected:
         df::proj_blast_h[s] = 100;
         if (df::projectile_count <= s) df::projectile_count = s + 1;
     }
-    // A homing missile at (1000, 500) locked on the raid bomber, speed 10.
-    static void homing_missile(int frame)
+    // A guided missile in slot 0 at (1000, 500), loaded as the one being processed.
+    static void guided_missile(int speed, int frame)
     {
-        df::raid_active = 1;
         put(0, 1000, 500, 0, 0, 2);
-        df::proj_lock[0] = 3;
         df::loop_index = 0;
         df::cur_x = 1000;
         df::cur_y = 500;
-        df::cur_speed = 10;
+        df::cur_speed = speed;
         df::cur_frame = frame;
+    }
+    // Locked on the raid bomber, speed 10.
+    static void homing_missile(int frame)
+    {
+        guided_missile(10, frame);
+        df::raid_active = 1;
+        df::proj_lock[0] = 3;
     }
 };
 
@@ -173,13 +178,8 @@ TEST_F(Projectiles, HomingWeaponWhoseAircraftIsGoneBurstsInTheAir)
 
 TEST_F(Projectiles, SteerWithoutArrowFliesTheFrameAndZeroDistanceStaysPut)
 {
-    put(0, 1000, 500, 0, 0, 2);
+    guided_missile(12, 4);
     df::proj_burn[0] = 5;
-    df::loop_index = 0;
-    df::cur_x = 1000;
-    df::cur_y = 500;
-    df::cur_speed = 12;
-    df::cur_frame = 4;
     df::dir16_dx_table[4] = 8;
     df::dir16_dy_table[4] = -1;
     df::want_dx = 1;
