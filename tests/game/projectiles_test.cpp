@@ -275,6 +275,35 @@ TEST_F(Projectiles, ClusterBombBurstsIntoTwentySlotsAtMost)
     EXPECT_LE(df::proj_vx[19], 16);
 }
 
+TEST_F(Projectiles, VerticalLaunchRisesFasterThenTakesABaseTarget)
+{
+    put(0, 1000, 500, 0, 0, 2);
+    df::proj_guidance[0] = 9;
+    df::proj_arm[0] = 33;  // the launch count: two slow frames above 31
+    df::proj_burn[0] = 100;
+    df::base_left_x = 2000;
+    df::base_right_x = 2000;
+    const struct {
+        int after, arm, frame, vy;
+    } checkpoints[] = {
+        {1, 32, 0, -1}, {2, 31, 0, -1}, {3, 30, 0, -1}, {4, 29, 0, -2},
+        {33, 0, 0, -31}, {34, 0, 1, -32}, {36, 0, 3, -32},
+    };
+    int done = 0;
+    for (const auto& c : checkpoints) {
+        for (; done < c.after; ++done) Projectiles_Update();
+        EXPECT_EQ(df::proj_arm[0], c.arm) << "after " << c.after;
+        EXPECT_EQ(df::proj_frame[0], c.frame) << "after " << c.after;
+        EXPECT_EQ(df::proj_vy[0], c.vy) << "after " << c.after;
+    }
+    Projectiles_Update();  // frame 4: steering starts
+    Projectiles_Update();  // and from now on a target on the base
+    EXPECT_EQ(df::target_arrow_x, 2000);
+    EXPECT_EQ(df::target_arrow_y, 1999);
+    EXPECT_EQ(df::proj_target_x[0], 2000);
+    EXPECT_EQ(df::projectile_count, 1);
+}
+
 TEST_F(Projectiles, ClampRerollPinsOnlyWhatItsRollsPushPastSixteen)
 {
     // Far outside, every roll lands past 16 and the value is pinned; near
