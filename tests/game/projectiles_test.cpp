@@ -304,6 +304,26 @@ TEST_F(Projectiles, VerticalLaunchRisesFasterThenTakesABaseTarget)
     EXPECT_EQ(df::projectile_count, 1);
 }
 
+TEST_F(Projectiles, CommandoLandsIntoTheGroundForceUntilItIsFull)
+{
+    for (int already : {0, 9, 10}) {
+        SetUp();
+        df::commando_count = already;
+        put(0, 1000, 975, 0, 3, 10);
+        df::proj_frame[0] = 17;  // under the canopy, falling at most 4
+        Projectiles_Update();
+        EXPECT_EQ(df::projectile_count, 0) << already;
+        if (already < 10) {
+            EXPECT_EQ(df::commando_count, already + 1);
+            EXPECT_EQ(df::commando_x[already], 1000);
+            EXPECT_EQ(df::commando_y[already], 979);
+            EXPECT_EQ(df::commando_state[already], -2);
+        } else {
+            EXPECT_EQ(df::commando_count, 10);  // a full force: the commando is lost
+        }
+    }
+}
+
 TEST_F(Projectiles, ClampRerollPinsOnlyWhatItsRollsPushPastSixteen)
 {
     // Far outside, every roll lands past 16 and the value is pinned; near
