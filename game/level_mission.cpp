@@ -20,6 +20,10 @@ void Map_StampBertha() { FatalError("The long-range gun", " is not built yet (rz
 // Not built yet: these do nothing until their part of the game lands.
 void Map_TriggerColumn() {}
 void Map_CraterAt(int, int, int) {}
+void Map_TriggerColumnAhead() {}
+int Ray_Trace(int, int, int, int) { return 0; }
+int Ray_HitX() { return 0; }
+int Ray_HitY() { return 0; }
 void Map_SecondaryExplosions() {}
 void Mission_CheckComplete() {}
 void Recon_PhotoCheck() {}

@@ -12,6 +12,12 @@ void Map_TriggerColumn();
 // Digs the crater of an explosion of strength `power` at world (x, y) and
 // brings down what it undermines.
 void Map_CraterAt(int x, int y, int power);
+// The emplacements of the column ahead of the player (after a projectile hit).
+void Map_TriggerColumnAhead();
+// Walks from world (x, y) by (dx, dy) in 1/4096 pixel; the attribute hit or 0.
+int Ray_Trace(int x, int y, int dx, int dy);
+int Ray_HitX();
+int Ray_HitY();
 void Map_SecondaryExplosions();
 // Stamps the long-range gun's block of tiles into the map (mission word 19).
 void Map_StampBertha();

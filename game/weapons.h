@@ -2,7 +2,19 @@
 // projectiles, explosions, bullets, particles, flares and the flame gun.
 #pragma once
 
+#include "dseg_fields.h"
+
 // --- guns and weapon release ---
+// The weapon table under the names the weapon code gives it: six words per
+// weapon id (the type, then p1..p5) and the per-id figures.
+namespace weapon_table {
+inline constexpr auto& numbers = df::weapon_columns;
+inline constexpr auto& blast_w = df::weapon_column_a;
+inline constexpr auto& blast_h = df::weapon_column_b;
+inline constexpr auto& burn = df::weapon_column_c;
+}  // namespace weapon_table
+// True for a weapon id inside the weapon tables.
+bool Weapon_Valid(int w);
 // The gun, each frame while fire is held and the aircraft may shoot.
 void Player_Weapons();
 // Releases one weapon from rack fire_side.
@@ -11,11 +23,39 @@ void Weapon_Fire();
 void Weapons_Keys();
 // The armed dispensers (JP233, porcupine), on every other frame.
 void Weapons_FrameDispensers();
+// The type operations of a release; each fills projectile slot projectile_count.
+void Weapon_LaunchBallistic();
+void Weapon_FireRocket();
+void Weapon_FireGuided();
+void Weapon_TakePhoto();
+void Weapon_DropTank();
+void Weapon_DropCommando();
+void Weapon_ArmJP233();
+void Weapon_ArmPorcupine();
+void Weapon_FireGunPod();
+// One submunition from the dispenser armed with `armed` (rack side + 1).
+void dispense(int armed, int porcupine);
 
 // --- projectiles and guidance ---
 void Projectiles_Update();
 // Starts projectile slot projectile_count.
 void Projectile_Init();
+// Guidance of the projectile being processed (the cur_* working words).
+void Projectile_Steer();
+void Projectile_HomeAir();
+void lgb_steer(int use_aim);
+void Projectile_LgbCluster();
+void Projectile_AimMissionTarget();
+void cruise_terrain();
+// Turns cur_frame one step toward the direction (want_dx, want_dy).
+void step_frame();
+// v moved by a random spread of up to k each way, kept within -16..16.
+int clamp_reroll(int v, int k);
+// A blast on the structure whose column is the image word at column_offset
+// (the offset of the field that holds it) and whose row is `row`.
+void structure_hit(unsigned column_offset, int row, int score);
+// The projectile slots are parallel tables of this many entries.
+inline constexpr int PROJECTILE_SLOTS = 21;
 
 // --- explosions and blast damage ---
 // An explosion at world (x, y) moving (vx, vy) with blast figures w and h.

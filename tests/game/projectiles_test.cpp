@@ -1,0 +1,343 @@
+// Projectiles in flight: guidance arithmetic, the move against the map,
+// detonation and the compaction of the slot table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dseg.h"
+#include "dseg_fields.h"
+#include "level.h"
+#include "weapons.h"
+
+namespace {
+
+constexpr int MAP_COLUMNS = 200;
+
+// Frame f of the 8 guided directions: 0 left, 2 up, 4 right, 6 down.
+constexpr struct {
+    int dx, dy, frame;
+} DIRECTIONS[] = {{-1, 0, 0}, {-1, -1, 1}, {0, -1, 2}, {1, -1, 3},
+                  {1, 0, 4},  {1, 1, 5},   {0, 1, 6},  {-1, 1, 7}};
+
+void set_direction_entry(int dx, int dy, int value) { df::flight_nine[4 + 3 * dx + dy] = int16_t(value); }
+
+class Projectiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(g_dseg, 0, sizeof g_dseg);
+        for (const auto& d : DIRECTIONS) set_direction_entry(d.dx, d.dy, 2 * d.frame);
+        // Motion signs of frame f at entry 2f, as the game's tables give them.
+        const int cos_sign[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+        const int sin_sign[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+        for (int f = 0; f < 8; ++f) {
+            df::dir_cos8[2 * f] = 5 * cos_sign[f];
+            df::dir_sin6[2 * f] = 3 * sin_sign[f];
+        }
+        // A flat map: ground row 62 everywhere, solid tile 5 there.
+        if (!g_MapBuf) Mem_AllocMapBuffers();
+        Map_AllocValMp2();
+        std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
+        std::memset(g_MapVal, 0, MAP_VAL_SIZE);
+        g_MapGrid[0] = MAP_COLUMNS >> 8;
+        g_MapGrid[1] = MAP_COLUMNS & 255;
+        df::map_width = MAP_COLUMNS;
+        g_MapVal[5] = 200;
+        for (int c = 0; c < MAP_COLUMNS; ++c) {
+            g_MapVal[MAP_VAL_GROUND + c] = 62;
+            Map_SetTile(c, 62, 5);
+            Map_SetTile(c, 63, 5);
+        }
+        df::camera_x = 5000;  // projectiles off screen unless a test says so
+        df::camera_y = 0;
+    }
+
+    // A projectile in slot s at (x, y) moving (vx, vy).
+    static void put(int s, int x, int y, int vx, int vy, int kind = 0)
+    {
+        df::proj_x[s] = x;
+        df::proj_y[s] = y;
+        df::proj_vx[s] = vx;
+        df::proj_vy[s] = vy;
+        df::proj_kind[s] = kind;
+        df::proj_burn[s] = 0;
+        df::proj_blast_w[s] = 100;
+        df::proj_blast_h[s] = 100;
+        if (df::projectile_count <= s) df::projectile_count = s + 1;
+    }
+    // A guided missile in slot 0 at (1000, 500), loaded as the one being processed.
+    static void guided_missile(int speed, int frame)
+    {
+        put(0, 1000, 500, 0, 0, 2);
+        df::loop_index = 0;
+        df::cur_x = 1000;
+        df::cur_y = 500;
+        df::cur_speed = speed;
+        df::cur_frame = frame;
+    }
+    // Locked on the raid bomber, speed 10.
+    static void homing_missile(int frame)
+    {
+        guided_missile(10, frame);
+        df::raid_active = 1;
+        df::proj_lock[0] = 3;
+    }
+};
+
+TEST_F(Projectiles, StepFrameTurnsByTheGameTable)
+{
+    set_direction_entry(0, 0, 18);  // no wanted direction: c = 9
+    const struct {
+        int frame, dx, dy, next, left;
+    } cases[] = {
+        {0, -1, 0, 0, 8},  // c = 0 is left: the scratch word says 8
+        {1, 1, 1, 7, 5},   // frames 0..2 swing to 7 for c 1..7
+        {2, 1, 0, 7, 4},
+        {2, 0, 0, 1, 9},   // c >= 9
+        {3, 0, -1, 3, 2},
+        {3, 1, 0, 4, 4},
+        {3, 0, 1, 5, 6},
+        {3, -1, 0, 5, 8},
+        {4, 0, 1, 5, 6},   // 4..7 step toward c
+        {7, 1, 0, 6, 4},
+        {6, -1, 1, 7, 7},
+        {7, -1, 0, 0, 8},  // c = 0: one step on, 7 wraps to 0
+        {5, 0, 0, 6, 9},
+        {8, 1, 1, 7, 5},   // a rocket's frame 8 is frame 0
+        {-3, 0, 1, 6, 6},  // frame -3 is frame 5
+    };
+    for (const auto& c : cases) {
+        df::cur_frame = c.frame;
+        df::want_dx = c.dx;
+        df::want_dy = c.dy;
+        step_frame();
+        EXPECT_EQ(df::cur_frame, c.next) << "frame " << c.frame << " want " << c.dx << "," << c.dy;
+        EXPECT_EQ(df::shake, c.left) << "frame " << c.frame;
+    }
+    // A wanted direction outside -1..1 reads the table's edge, not past it.
+    df::cur_frame = 4;
+    df::want_dx = 7;
+    df::want_dy = -9;
+    step_frame();
+    EXPECT_EQ(df::shake, 3);
+}
+
+TEST_F(Projectiles, HomingWeaponTurnsOntoItsTargetFromEveryDirection)
+{
+    // The raid bomber (lock slot 2) sits in each of the 8 directions around
+    // the missile; it turns the shorter way one step a frame and then flies
+    // along the table's signs. A target straight behind does not turn it.
+    for (const auto& d : DIRECTIONS)
+        for (int start = 0; start < 8; ++start) {
+            SCOPED_TRACE(testing::Message() << "target frame " << d.frame << " start " << start);
+            homing_missile(start);
+            df::raid_x = 1000 + 400 * d.dx;
+            df::raid_y = 500 + 400 * d.dy;
+            const int away = (d.frame - start + 8) % 8;
+            const int turns = away <= 4 ? away : 8 - away;
+            for (int k = 0; k < 6; ++k) Projectile_HomeAir();
+            if (turns == 4) {
+                EXPECT_EQ(df::cur_frame, start);
+                continue;
+            }
+            EXPECT_EQ(df::cur_frame, d.frame);
+            EXPECT_EQ(df::cur_vx, 10 * d.dx);
+            EXPECT_EQ(df::cur_vy, 10 * d.dy);
+        }
+}
+
+TEST_F(Projectiles, HomingWeaponTakesOneStepAFrameTheShorterWay)
+{
+    homing_missile(0);
+    df::raid_x = 1000;
+    df::raid_y = 900;  // straight below: frame 6
+    const int expected[] = {7, 6, 6};
+    for (int e : expected) {
+        Projectile_HomeAir();
+        EXPECT_EQ(df::cur_frame, e);
+    }
+    // A rocket launched level to the left (frame 8) turns like frame 0.
+    df::cur_frame = 8;
+    Projectile_HomeAir();
+    EXPECT_EQ(df::cur_frame, 7);
+    EXPECT_EQ(df::cur_vx, -10);
+    EXPECT_EQ(df::cur_vy, 10);
+}
+
+TEST_F(Projectiles, HomingWeaponWhoseAircraftIsGoneBurstsInTheAir)
+{
+    df::enemy_air_active = 1;
+    df::air_x[0] = 0;
+    df::air_y[0] = 300;
+    put(0, 1000, 500, 4, 0, 2);
+    df::proj_guidance[0] = 0;
+    df::proj_lock[0] = 1;  // enemy aircraft 0
+    Projectiles_Update();
+    EXPECT_EQ(df::projectile_count, 0);
+}
+
+TEST_F(Projectiles, SteerWithoutArrowFliesTheFrameAndZeroDistanceStaysPut)
+{
+    guided_missile(12, 4);
+    df::proj_burn[0] = 5;
+    df::dir16_dx_table[4] = 8;
+    df::dir16_dy_table[4] = -1;
+    df::want_dx = 1;
+    df::want_dy = 0;
+    Projectile_Steer();  // no arrow, nothing remembered: aim at itself
+    EXPECT_EQ(df::aim_x, 1000);
+    EXPECT_EQ(df::aim_y, 500);
+    EXPECT_EQ(df::on_target, 1);
+    EXPECT_EQ(df::cur_vx, 12);
+    EXPECT_EQ(df::cur_vy, -12);
+    EXPECT_EQ(df::cur_frame, 5);  // no wanted direction: the frame keeps turning
+    EXPECT_EQ(df::proj_target_x[0], -8);  // what the game remembers without an arrow
+
+    // With an arrow far to the left it heads left, level.
+    df::proj_target_x[0] = 0;
+    df::target_arrow_x = 208;
+    df::target_arrow_y = 900;
+    Projectile_Steer();
+    EXPECT_EQ(df::proj_target_x[0], 200);
+    Projectile_Steer();
+    EXPECT_EQ(df::cur_vx, -12);
+    EXPECT_EQ(df::cur_vy, 0);
+    EXPECT_EQ(df::want_dx, -1);
+}
+
+TEST_F(Projectiles, BombBurstsOnTheGroundAndGoesOnAboveTheWorld)
+{
+    put(0, 1000, 960, 0, 16);      // reaches the ground row this frame
+    put(1, 1200, -3000, 0, -16);   // far above the world
+    df::proj_burn[1] = 50;
+    Projectiles_Update();
+    ASSERT_EQ(df::projectile_count, 1);
+    EXPECT_EQ(df::proj_x[0], 1200);
+    EXPECT_EQ(df::proj_y[0], -3016);
+    // Over a hole in the ground (no ground row) it goes until y 1000.
+    put(1, 1600, 990, 0, 8);
+    g_MapVal[MAP_VAL_GROUND + (1600 + 16) / 16] = 64;
+    Projectiles_Update();
+    EXPECT_EQ(df::projectile_count, 2);
+    EXPECT_EQ(df::proj_y[1], 998);
+    Projectiles_Update();
+    EXPECT_EQ(df::projectile_count, 1);
+}
+
+TEST_F(Projectiles, AnOldImpactDoesNotBurstTheNextBombInMidAir)
+{
+    // The last probed attribute is solid from an earlier impact; this bomb
+    // falls over a column whose ground lies deeper than its position.
+    g_MapVal[MAP_VAL_GROUND + (1000 + 16) / 16] = 64;
+    df::cur_tile = 200;
+    put(0, 1000, 984, 0, 1);
+    Projectiles_Update();
+    EXPECT_EQ(df::projectile_count, 1);
+    EXPECT_EQ(df::proj_y[0], 985);
+}
+
+TEST_F(Projectiles, RemovingTheDeadKeepsTheOthersIntact)
+{
+    put(0, 1000, 100, 1, 0);
+    put(1, 1200, 990, 0, 16);  // hits the ground
+    put(2, 1400, 300, -2, 0, 3);
+    df::proj_lock[2] = 4;
+    df::proj_target_x[2] = 77;
+    df::proj_blast_w[2] = 321;
+    df::proj_arm[2] = 9;
+    Projectiles_Update();
+    ASSERT_EQ(df::projectile_count, 2);
+    EXPECT_EQ(df::proj_x[0], 1001);
+    EXPECT_EQ(df::proj_x[1], 1398);
+    EXPECT_EQ(df::proj_lock[1], 4);
+    EXPECT_EQ(df::proj_target_x[1], 77);
+    EXPECT_EQ(df::proj_blast_w[1], 321);
+    EXPECT_EQ(df::proj_arm[1], 8);
+    EXPECT_EQ(df::proj_kind[1], 3);
+}
+
+TEST_F(Projectiles, ClusterBombBurstsIntoTwentySlotsAtMost)
+{
+    const int c = 20;  // the sub-weapon
+    df::weapon_columns[6 * c] = 0;
+    df::weapon_column_a[c] = 40;
+    df::projectile_count = 19;
+    put(18, 1000, 300, 2, 6, 0);
+    df::proj_guidance[18] = 4;
+    df::proj_ground_mode[18] = c + 3;
+    df::rand_seed = 99;
+    Projectiles_Update();
+    EXPECT_EQ(df::projectile_count, 20);
+    EXPECT_EQ(df::proj_guidance[18], 0);  // the parent became the sub-weapon
+    EXPECT_EQ(df::proj_blast_w[18], 40);
+    EXPECT_EQ(df::proj_blast_w[19], 40);
+    EXPECT_GE(df::proj_vx[19], -16);
+    EXPECT_LE(df::proj_vx[19], 16);
+}
+
+TEST_F(Projectiles, VerticalLaunchRisesFasterThenTakesABaseTarget)
+{
+    put(0, 1000, 500, 0, 0, 2);
+    df::proj_guidance[0] = 9;
+    df::proj_arm[0] = 33;  // the launch count: two slow frames above 31
+    df::proj_burn[0] = 100;
+    df::base_left_x = 2000;
+    df::base_right_x = 2000;
+    const struct {
+        int after, arm, frame, vy;
+    } checkpoints[] = {
+        {1, 32, 0, -1}, {2, 31, 0, -1}, {3, 30, 0, -1}, {4, 29, 0, -2},
+        {33, 0, 0, -31}, {34, 0, 1, -32}, {36, 0, 3, -32},
+    };
+    int done = 0;
+    for (const auto& c : checkpoints) {
+        for (; done < c.after; ++done) Projectiles_Update();
+        EXPECT_EQ(df::proj_arm[0], c.arm) << "after " << c.after;
+        EXPECT_EQ(df::proj_frame[0], c.frame) << "after " << c.after;
+        EXPECT_EQ(df::proj_vy[0], c.vy) << "after " << c.after;
+    }
+    Projectiles_Update();  // frame 4: steering starts
+    Projectiles_Update();  // and from now on a target on the base
+    EXPECT_EQ(df::target_arrow_x, 2000);
+    EXPECT_EQ(df::target_arrow_y, 1999);
+    EXPECT_EQ(df::proj_target_x[0], 2000);
+    EXPECT_EQ(df::projectile_count, 1);
+}
+
+TEST_F(Projectiles, CommandoLandsIntoTheGroundForceUntilItIsFull)
+{
+    for (int already : {0, 9, 10}) {
+        SetUp();
+        df::commando_count = already;
+        put(0, 1000, 975, 0, 3, 10);
+        df::proj_frame[0] = 17;  // under the canopy, falling at most 4
+        Projectiles_Update();
+        EXPECT_EQ(df::projectile_count, 0) << already;
+        if (already < 10) {
+            EXPECT_EQ(df::commando_count, already + 1);
+            EXPECT_EQ(df::commando_x[already], 1000);
+            EXPECT_EQ(df::commando_y[already], 979);
+            EXPECT_EQ(df::commando_state[already], -2);
+        } else {
+            EXPECT_EQ(df::commando_count, 10);  // a full force: the commando is lost
+        }
+    }
+}
+
+TEST_F(Projectiles, ClampRerollPinsOnlyWhatItsRollsPushPastSixteen)
+{
+    // Far outside, every roll lands past 16 and the value is pinned; near
+    // the edge a roll may or may not, so the spread survives on one side.
+    const struct {
+        int v, low, high;
+    } cases[] = {{-40, -16, -16}, {-16, -24, -8}, {0, -8, 8}, {16, 8, 24}, {40, 16, 16}};
+    df::rand_seed = 7;
+    for (const auto& c : cases)
+        for (int k = 0; k < 50; ++k) {
+            const int r = clamp_reroll(c.v, 8);
+            EXPECT_GE(r, c.low) << c.v;
+            EXPECT_LE(r, c.high) << c.v;
+        }
+}
+
+}  // namespace

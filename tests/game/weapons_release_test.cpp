@@ -1,0 +1,370 @@
+// The gun, the two racks and what a key press releases from them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dseg.h"
+#include "dseg_fields.h"
+#include "weapons.h"
+
+namespace {
+
+constexpr int WORLD_X = 1100, WORLD_Y = 280;
+
+// Weapon id 10 + t is a weapon of type t.
+int weapon_of(int type) { return 10 + type; }
+
+class WeaponRelease : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::memset(g_dseg, 0, sizeof g_dseg);
+        for (int t = 0; t <= 12; ++t) {
+            const int w = weapon_of(t);
+            df::weapon_columns[6 * w] = t;
+            for (int k = 1; k <= 5; ++k) df::weapon_columns[6 * w + k] = 0;
+            df::weapon_columns[6 * w + 3] = 1;  // guidance 1: no lock needed
+            df::weapon_column_a[w] = 100;       // blast figures
+            df::weapon_column_b[w] = 50;
+            df::weapon_column_c[w] = 3;         // burn
+            df::weapon_weight[w] = 7;
+        }
+        df::camera_x = 1000;
+        df::player_screen_x = WORLD_X - 1000;
+        df::camera_y = 200;
+        df::player_screen_y = WORLD_Y - 200;
+        df::player_dir_half = 16;
+        df::dir_dx2_table[8] = 3;
+        df::dir_dy2_pairs[16] = 2;
+        df::locked_target = -1;
+        df::follow_target = -1;
+        df::payload_weight = 1000;
+        df::panel_hidden = 1;
+    }
+
+    static void load(int side, int type, int count = 5)
+    {
+        df::rack_weapon[side] = weapon_of(type);
+        df::rack_load[side] = count;
+    }
+    // One frame's weapon-key step with a press of the rack's key.
+    static void press(int side)
+    {
+        if (side == 0) df::left_weapon_request = 1;
+        else df::right_weapon_request = 1;
+        Weapons_Keys();
+    }
+};
+
+TEST_F(WeaponRelease, GunFiresUntilItOverheatsOrRunsDry)
+{
+    const struct {
+        int ammo, barrels, shots, ammo_left, heat;
+    } cases[] = {
+        {100, 2, 5, 75, 20},  // 4 heat a burst: 0, 4, 8, 12, 16 fire; 20 is too hot
+        {3, 0, 3, 0, 0},      // a single gun never heats and stops with the last round
+        {4, 1, 2, -2, 4},     // three rounds a burst: the last burst overdraws
+        {100, 10, 1, 79, 20}, // 20 heat at once; heat is capped at 40 above 38
+        {100, 20, 1, 59, 40},
+    };
+    for (const auto& c : cases) {
+        df::gun_ammo = c.ammo;
+        df::gun_barrels = c.barrels;
+        df::gun_heat = 0;
+        int shots = 0;
+        for (int frame = 0; frame < 50; ++frame) {
+            const int before = df::gun_ammo;
+            Player_Weapons();
+            if (df::gun_ammo != before) ++shots;
+        }
+        EXPECT_EQ(shots, c.shots) << c.ammo << " rounds, " << c.barrels << " barrels";
+        EXPECT_EQ(df::gun_ammo, c.ammo_left) << c.ammo << " rounds, " << c.barrels << " barrels";
+        EXPECT_EQ(df::gun_heat, c.heat) << c.ammo << " rounds, " << c.barrels << " barrels";
+    }
+}
+
+TEST_F(WeaponRelease, JammedGunAndEmptyGunDoNotFire)
+{
+    df::gun_ammo = 10;
+    df::gun_jammed = 1;
+    Player_Weapons();
+    EXPECT_EQ(df::gun_ammo, 10);
+    df::gun_jammed = 0;
+    df::gun_ammo = 0;
+    Player_Weapons();
+    EXPECT_EQ(df::gun_ammo, 0);
+    EXPECT_EQ(df::gun_fired, 0);
+}
+
+TEST_F(WeaponRelease, EachKindFromEachPylon)
+{
+    // Projectiles left in the air by one press, and whether the rack loses one.
+    const struct {
+        int type, projectiles;
+    } cases[] = {
+        {0, 2}, {1, 2}, {2, 1}, {3, 2}, {6, 2}, {7, 2}, {10, 2},
+        {4, 0},   // photo
+        {8, 0},   // JP233 arming
+        {11, 0},  // Porcupine arming
+        {12, 0},  // flares
+    };
+    for (const auto& c : cases)
+        for (int side = 0; side < 2; ++side) {
+            SetUp();
+            load(side, c.type);
+            press(side);
+            SCOPED_TRACE(testing::Message() << "type " << c.type << " side " << side);
+            EXPECT_EQ(df::projectile_count, c.projectiles);
+            EXPECT_EQ(df::rack_load[side], 4);
+            EXPECT_EQ(df::rack_load[1 - side], 0);
+            EXPECT_EQ(df::left_weapon_request, 0);
+            EXPECT_EQ(df::right_weapon_request, 0);
+            for (int s = 0; s < c.projectiles; ++s) {
+                EXPECT_EQ(df::proj_kind[s], c.type);
+                EXPECT_EQ(df::proj_x[s], WORLD_X);
+                EXPECT_EQ(df::proj_target_x[s], 0);
+            }
+            if (c.projectiles > 0) { EXPECT_EQ(df::proj_blast_w[0], 100); }
+            if (c.type == 4) { EXPECT_EQ(df::photo_count, 1); }
+            if (c.type == 8) { EXPECT_EQ(df::jp233_armed, side + 1); }
+            if (c.type == 11) { EXPECT_EQ(df::porcupine_armed, side + 1); }
+            if (c.type == 12) {   // the rack's flares fly and cost the stock nothing
+                EXPECT_GT(df::flares_active, 0);
+                EXPECT_EQ(df::flares_left, 0);
+            }
+        }
+}
+
+TEST_F(WeaponRelease, BombPairLeavesFourPixelsApartAndWeighsOnce)
+{
+    load(0, 0);
+    press(0);
+    ASSERT_EQ(df::projectile_count, 2);
+    EXPECT_EQ(df::proj_y[0], WORLD_Y + 4 + 8);  // the first release, fire_first = 1
+    EXPECT_EQ(df::proj_y[1], WORLD_Y + 8);
+    EXPECT_EQ(df::proj_vx[0], 3);               // Sign(3) x Clamp(0 + burn 3, 0, 12)
+    EXPECT_EQ(df::proj_vy[0], 2);
+    EXPECT_EQ(df::payload_weight, 1000 - 2 * 7);
+}
+
+TEST_F(WeaponRelease, OnceAFrameReleasesComeBackOnTheNextFrame)
+{
+    // A guided shot, a photo and a marker weapon (blast -40) each hold back
+    // the second release of their own press, and only that.
+    for (int type : {2, 4, 0}) {
+        SetUp();
+        load(0, type);
+        if (type == 0) df::weapon_column_a[weapon_of(0)] = -40;
+        press(0);
+        press(0);
+        press(0);
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        EXPECT_EQ(df::rack_load[0], 2);
+        if (type == 4) EXPECT_EQ(df::photo_count, 3);
+        else EXPECT_EQ(df::projectile_count, 3);
+    }
+}
+
+TEST_F(WeaponRelease, GuidedMissileNeedsALockWithinRange)
+{
+    const int w = weapon_of(2);
+    df::weapon_columns[6 * w + 3] = 0;  // homing: needs a lock
+    df::weapon_column_c[w] = 30;        // range 32 x 30 = 960
+    const struct {
+        int lock, distance, released;
+    } cases[] = {{-1, 0, 0}, {0, 961, 0}, {0, 960, 1}, {2, 10, 1}};
+    for (const auto& c : cases) {
+        df::projectile_count = 0;
+        load(0, 2);
+        df::locked_target = c.lock;
+        df::lock_distance = c.distance;
+        press(0);
+        EXPECT_EQ(df::projectile_count, c.released) << c.lock << " at " << c.distance;
+        if (c.released) { EXPECT_EQ(df::proj_lock[0], c.lock + 1); }
+    }
+    // A short-range weapon still reaches 640.
+    df::weapon_column_c[w] = 1;
+    df::projectile_count = 0;
+    df::locked_target = 1;
+    df::lock_distance = 640;
+    press(0);
+    EXPECT_EQ(df::projectile_count, 1);
+}
+
+TEST_F(WeaponRelease, NothingLeavesWithTwentyOneInFlightAndTheDispenserDisarms)
+{
+    df::projectile_count = 21;
+    load(0, 0);
+    press(0);
+    EXPECT_EQ(df::projectile_count, 21);
+    EXPECT_EQ(df::rack_load[0], 5);
+
+    df::jp233_armed = 1;
+    Weapons_FrameDispensers();
+    EXPECT_EQ(df::jp233_armed, 0);
+    EXPECT_EQ(df::rack_load[0], 5);
+}
+
+TEST_F(WeaponRelease, DispensersReleaseOneSubmunitionEachUntilTheRackIsEmpty)
+{
+    load(0, 8, 2);
+    load(1, 11, 1);
+    df::jp233_armed = 1;
+    df::porcupine_armed = 2;
+    df::rand_seed = 1234;
+    Weapons_FrameDispensers();
+    ASSERT_EQ(df::projectile_count, 2);
+    EXPECT_EQ(df::proj_kind[0], 7);
+    EXPECT_EQ(df::proj_kind[1], 2);
+    EXPECT_EQ(df::rack_load[0], 1);
+    EXPECT_EQ(df::rack_load[1], 0);
+    Weapons_FrameDispensers();
+    EXPECT_EQ(df::projectile_count, 3);
+    EXPECT_EQ(df::porcupine_armed, 0);  // its rack was empty
+    Weapons_FrameDispensers();
+    EXPECT_EQ(df::jp233_armed, 0);
+    EXPECT_EQ(df::projectile_count, 3);
+}
+
+TEST_F(WeaponRelease, DropTankLeavesOnlyAfterTenReleases)
+{
+    load(0, 5, 1);
+    df::fuel = 900;
+    df::fuel_base = 600;
+    df::fuel_capacity = 1200;
+    df::extra_tank_fuel = 400;
+    for (int p = 0; p < 4; ++p) press(0);
+    EXPECT_EQ(df::tank_hold, 8);
+    EXPECT_EQ(df::projectile_count, 0);
+    EXPECT_EQ(df::rack_load[0], 1);
+    Weapons_Keys();  // a frame without a press lets go of the count
+    EXPECT_EQ(df::tank_hold, 0);
+    for (int p = 0; p < 5; ++p) press(0);
+    EXPECT_EQ(df::projectile_count, 1);
+    EXPECT_EQ(df::rack_load[0], 0);
+    EXPECT_EQ(df::proj_blast_w[0], 300);  // the fuel it takes: 900 - 600
+    EXPECT_EQ(df::proj_blast_h[0], 2000);
+    EXPECT_EQ(df::fuel_capacity, 1200);   // the other rack carries no tank
+}
+
+TEST_F(WeaponRelease, EleventhPhotographIsRefused)
+{
+    load(0, 4, 20);
+    df::photo_count = 9;
+    press(0);
+    EXPECT_EQ(df::photo_count, 10);
+    EXPECT_EQ(df::photo_columns[9], WORLD_X / 16);
+    press(0);
+    EXPECT_EQ(df::photo_count, 10);
+    EXPECT_EQ(df::rack_load[0], 19);  // a refused photo costs nothing
+}
+
+TEST_F(WeaponRelease, RocketsFireOnlyNoseLevelOrDown)
+{
+    const struct {
+        int dir_half, frame;
+    } cases[] = {{16, 0}, {31, 7}, {0, 8}, {1, 8}, {-1, 8}, {8, -1}, {15, -1}};
+    for (const auto& c : cases) {
+        SetUp();
+        load(0, 1);
+        df::player_dir_half = c.dir_half;
+        press(0);
+        if (c.frame < 0) {
+            EXPECT_EQ(df::projectile_count, 0) << c.dir_half;
+            EXPECT_EQ(df::rack_load[0], 5) << c.dir_half;
+        } else {
+            ASSERT_EQ(df::projectile_count, 2) << c.dir_half;
+            EXPECT_EQ(df::proj_frame[0], c.frame) << c.dir_half;
+        }
+    }
+}
+
+TEST_F(WeaponRelease, RackOutsideTheWeaponTablesReleasesNothing)
+{
+    df::rack_weapon[0] = 5000;
+    df::rack_load[0] = 3;
+    press(0);
+    df::fire_side = 7;
+    Weapon_Fire();
+    EXPECT_EQ(df::projectile_count, 0);
+    EXPECT_EQ(df::rack_load[0], 3);
+}
+
+TEST_F(WeaponRelease, GunPodFiresThroughTheGunAndPutsTheGunBack)
+{
+    const int w = weapon_of(9);
+    df::weapon_columns[6 * w + 4] = 2;  // the pod's barrels
+    load(0, 9, 30);
+    df::gun_ammo = 500;
+    df::fuel = 800;
+    df::gun_barrels = 6;
+    df::own_gun_barrels = 4;
+    df::own_tracer_extra = 1;
+    df::tracer_extra = 9;
+    press(0);
+    EXPECT_EQ(df::projectile_count, 0);
+    EXPECT_EQ(df::rack_load[0], 28);  // a round per release
+    EXPECT_EQ(df::gun_ammo, 500);
+    EXPECT_EQ(df::fuel, 800);
+    EXPECT_EQ(df::gun_barrels, 4);
+    EXPECT_EQ(df::tracer_extra, 1);
+    EXPECT_EQ(df::gun_pod_firing, 0);
+    EXPECT_EQ(df::gun_fired, 1);
+}
+
+TEST_F(WeaponRelease, KeysWaitForTheUndercarriageAndTheGround)
+{
+    load(0, 0);
+    load(1, 0);
+    df::gear_down = 1;  // does not match fixed_gear 0
+    df::left_weapon_request = 1;
+    df::right_weapon_request = 1;
+    Weapons_Keys();
+    EXPECT_EQ(df::projectile_count, 0);
+    EXPECT_EQ(df::right_weapon_request, 0);
+
+    df::gear_down = 0;
+    df::ground_state = 1;
+    df::left_weapon_request = 1;
+    df::right_weapon_request = 1;
+    Weapons_Keys();
+    EXPECT_EQ(df::projectile_count, 0);
+
+    // A damaged left rack hands the press to the right one.
+    df::ground_state = 0;
+    df::system_damage[3] = 1;
+    df::left_weapon_request = 1;
+    df::right_weapon_request = 1;
+    Weapons_Keys();
+    EXPECT_EQ(df::rack_load[0], 5);
+    EXPECT_EQ(df::rack_load[1], 4);
+}
+
+TEST_F(WeaponRelease, BurntOutCratersGoOnEveryTenthDispenserFrame)
+{
+    // Three craters: two on screen burn down, one off screen keeps its fire.
+    const struct {
+        int strength, x, y;
+    } craters[] = {{1, 1100, 300}, {40, 9000, 300}, {0, 1200, 350}};
+    df::burning_crater_count = 3;
+    for (int i = 0; i < 3; ++i) {
+        df::burning_crater_strength[i] = craters[i].strength;
+        df::burning_crater_x[i] = craters[i].x;
+        df::burning_crater_y[i] = craters[i].y;
+    }
+    df::rand_seed = 5;
+    for (int frame = 0; frame < 9; ++frame) Weapons_FrameDispensers();
+    EXPECT_EQ(df::burning_crater_count, 3);
+    EXPECT_EQ(df::burning_crater_strength[1], 40);
+    Weapons_FrameDispensers();
+    ASSERT_EQ(df::burning_crater_count, 1);
+    EXPECT_EQ(df::burning_crater_x[0], 9000);
+    EXPECT_EQ(df::burning_crater_strength[0], 40);
+
+    // A count past the six-entry tables is read as six.
+    df::burning_crater_count = 90;
+    for (int frame = 0; frame < 10; ++frame) Weapons_FrameDispensers();
+    EXPECT_LE(df::burning_crater_count, 6);
+}
+
+}  // namespace
