@@ -617,6 +617,9 @@ void frame()
     if (df::weapon_message_request != 0) FRAME_CALL(Hud_WeaponMessage);
     if (df::plane_message_request != 0) FRAME_CALL(Hud_PlaneMessage);
     if (df::agent_drop_active != 0) FRAME_CALL(AgentDrop_Update);
+    // Fire held with the undercarriage down asks the take-off and landing
+    // assist for help; the assist reads it in the next frame.
+    df::landing_assist = (df::ctl_fire && df::gear_down != 0) ? 1 : 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // flight that ends in the ground.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,10 +19,11 @@ namespace {
 // about 13 seconds into the run.
 const char* const k_into_the_mission = "1.2:1C,5.0:1C,9.0:1C,13.0:1C";
 
-ProcessResult fly(const TempDir& game, const std::string& trace, const std::string& keys, const char* quit_after)
+ProcessResult fly(const TempDir& game, const std::string& trace, const std::string& keys, const char* quit_after,
+                  const std::string& seed = "3")
 {
     EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", keys}, {"RZ_QUIT_AFTER", quit_after},
-                {"RZ_SEED", "3"}};
+                {"RZ_SEED", seed}};
     if (!trace.empty()) env.push_back({"RZ_TRACE", trace});
     return run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 90);
 }
@@ -142,4 +144,58 @@ TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
     EXPECT_TRUE(out_of_fuel);
     EXPECT_TRUE(crashed);
     EXPECT_TRUE(ejected);
+}
+
+// The same seed and keys fly the same flight, line for line; another seed
+// changes what the random numbers decide (here the wreck's slide and the
+// ejection).
+TEST(MissionRun, TheSameSeedAndKeysFlyTheSameFlight)
+{
+    TempDir game;
+    write_mission_game(game);
+    const std::string keys = std::string(k_into_the_mission) + ",15.0:0B,18.0:48p,18.5:48r,22.0:1D";
+    const ProcessResult a = fly(game, "1", keys, "60", "3");
+    const ProcessResult b = fly(game, "1", keys, "60", "3");
+    const ProcessResult c = fly(game, "1", keys, "60", "4");
+    ASSERT_GT(a.out.size(), 1000u);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(a.err, b.err);
+    EXPECT_NE(a.out, c.out);
+}
+
+// Chaos flights: random key scripts over the flight, cockpit and weapon keys
+// with random seeds. Every flight ends by the quit timer or at the first
+// stage of the game not built yet, never by a crash or a hang (the sanitizer
+// build runs this too).
+TEST(MissionRun, ChaosFlights)
+{
+    TempDir game;
+    write_mission_game(game);
+    const char* const keys[] = {"E048", "E050", "E04B", "E04D", "48", "50", "4B", "4D", "02", "06", "0B", "1D",
+                                "2C",   "2D",   "16",   "12",   "1E", "19", "14", "30", "1F", "26", "3D", "33",
+                                "34",   "39",   "01"};
+    const int nkeys = int(sizeof keys / sizeof keys[0]);
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        std::mt19937 rng(seed);
+        std::string script = k_into_the_mission;
+        double t = 13.5;
+        for (int i = 0; i < 80; ++i) {
+            t += 0.05 + double(rng() % 600) / 1000.0;
+            const char* key = keys[rng() % nkeys];
+            // Some keys are held for a while, some only tapped.
+            if (rng() % 3 == 0) {
+                const double hold = 0.1 + double(rng() % 2000) / 1000.0;
+                char entry[64];
+                std::snprintf(entry, sizeof entry, ",%.2f:%sp,%.2f:%sr", t, key, t + hold, key);
+                script += entry;
+            } else {
+                char entry[32];
+                std::snprintf(entry, sizeof entry, ",%.2f:%s", t, key);
+                script += entry;
+            }
+        }
+        const ProcessResult r = fly(game, "", script, "60", std::to_string(seed));
+        const bool ended_well = r.status == 0 || (r.status == 1 && r.err.find("is not built yet") != std::string::npos);
+        EXPECT_TRUE(ended_well) << "seed " << seed << ": status " << r.status << "\n" << r.err;
+    }
 }

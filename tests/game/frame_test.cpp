@@ -175,6 +175,7 @@ TEST_F(Frame, AFlyingFrameCallsEveryAreaInTheDosProgramsOrder)
     EXPECT_EQ(df::glider_lift_frames, 4);
     EXPECT_EQ(df::lock_prev, 0);
     EXPECT_EQ(df::locked_target, -1);
+    EXPECT_EQ(df::landing_assist, 0);   // fire is held, but the undercarriage is up
 }
 
 TEST_F(Frame, AWreckWithThePilotOutCallsOnlyWhatAWreckNeeds)
@@ -213,6 +214,7 @@ TEST_F(Frame, AWreckWithThePilotOutCallsOnlyWhatAWreckNeeds)
     ASSERT_TRUE(Mission_Frame());
     EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Player_EjectAuto"), 1);
     EXPECT_EQ(df::siren_count, 0);
+    EXPECT_EQ(df::landing_assist, 1);   // fire held with the undercarriage down
 }
 
 // --- end conditions ------------------------------------------------------------------

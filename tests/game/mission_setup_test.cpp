@@ -408,30 +408,9 @@ TEST_F(Briefing, MissingFilesStopWithTheImagesMessages)
 
 TEST(MissionSetupOnTheMap, StartsOnTheRunwayWithTheTablesAndRacksReady)
 {
-    setenv("RZ_VCLOCK", "1", 1);
-    setenv("RZ_FAST", "1", 1);
     TempDir game;
     write_mission_game(game);
-    std::memset(g_dseg, 0, sizeof g_dseg);
-    for (const auto& texts : {flow_image_texts(), menu_loader_texts(), plane_image_texts(), map_image_texts(),
-                              mission_image_texts()})
-        apply_image_texts(texts);
-    apply_plane_font_order();
-    ASSERT_TRUE(host_init(game.path().c_str(), 1, false, false));
-    // Enter leaves the story, the briefing and the hangar (its first plane).
-    host_input_reset("3.0:1C,7.0:1C,11.0:1C");
-    Kbd_Install();
-    Mem_AllocLoadBuffers();
-    Game_LoadStartupData();
-    Fonts_Load();
-    MainMenu_ReadGameFiles();
-    df::plane_sprite_base = PLANE_SPRITE_BASE;
-    df::parallax_detail = 1;
-    df::briefed_mission = -1;
-    df::terrain_loaded = -1;
-    df::scenery_loaded = -1;
-
-    Mission_Setup();
+    ASSERT_TRUE(start_mission_in_process(game));
 
     // The runway of the synthetic map: row 49, columns 20..29, the hangar left of it.
     EXPECT_EQ(df::selected_plane, 1);
@@ -462,7 +441,5 @@ TEST(MissionSetupOnTheMap, StartsOnTheRunwayWithTheTablesAndRacksReady)
     EXPECT_EQ(df::rack_weapon[0], 0);
     EXPECT_GT(df::rack_load[0], 0);
     EXPECT_EQ(df::fuel, df::fuel_capacity + df::extra_tanks * 1000);
-    host_shutdown();
-    unsetenv("RZ_VCLOCK");
-    unsetenv("RZ_FAST");
+    stop_mission_in_process();
 }

@@ -1,5 +1,16 @@
 #include "mission_game.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "dseg_fields.h"
+#include "flow_files.h"
+#include "game_flow.h"
+#include "host.h"
+#include "host_input.h"
+#include "platform.h"
+#include "video.h"
+
 #include "game_folder.h"
 #include "map_files.h"
 #include "menu_game.h"
@@ -99,4 +110,37 @@ void write_mission_game(const TempDir& game, const MissionGame& missions)
     write_scenery_file(game, {{0, 0, 0, 0, 0, 0, 0}, {2, 1, 0, 0, 0, 4, 0}});
     write_story_file(game, "STORY1", missions.story);
     write_briefing_and_panel(game);
+}
+
+bool start_mission_in_process(const TempDir& game)
+{
+    setenv("RZ_VCLOCK", "1", 1);
+    setenv("RZ_FAST", "1", 1);
+    std::memset(g_dseg, 0, sizeof g_dseg);
+    for (const auto& texts : {flow_image_texts(), menu_loader_texts(), plane_image_texts(), map_image_texts(),
+                              mission_image_texts()})
+        apply_image_texts(texts);
+    apply_plane_font_order();
+    if (!host_init(game.path().c_str(), 1, false, false)) return false;
+    // Enter leaves the story, the briefing and the hangar (its first plane).
+    host_input_reset("3.0:1C,7.0:1C,11.0:1C");
+    Kbd_Install();
+    Mem_AllocLoadBuffers();
+    Game_LoadStartupData();
+    Fonts_Load();
+    MainMenu_ReadGameFiles();
+    df::plane_sprite_base = PLANE_SPRITE_BASE;
+    df::parallax_detail = 1;
+    df::briefed_mission = -1;
+    df::terrain_loaded = -1;
+    df::scenery_loaded = -1;
+    Mission_Setup();
+    return true;
+}
+
+void stop_mission_in_process()
+{
+    host_shutdown();
+    unsetenv("RZ_VCLOCK");
+    unsetenv("RZ_FAST");
 }

@@ -29,3 +29,11 @@ struct MissionGame {
 };
 
 void write_mission_game(const TempDir& game, const MissionGame& missions = MissionGame());
+
+// In-process: the image filled with the synthetic game's texts, the host
+// started without a window on the virtual clock in fast-forward, the start-up
+// data and fonts loaded and the first campaign mission set up on the runway
+// (Enter through the story, the briefing and the hangar). False when the host
+// does not start. End with stop_mission_in_process.
+bool start_mission_in_process(const TempDir& game);
+void stop_mission_in_process();
