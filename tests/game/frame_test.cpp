@@ -11,6 +11,7 @@
 #include "dseg_fields.h"
 #include "frame.h"
 #include "level.h"
+#include "plane_files.h"
 #include "player.h"
 
 namespace {
@@ -43,11 +44,7 @@ protected:
     {
         std::memset(g_dseg, 0, sizeof g_dseg);
         Player_BuildPlaneTables(0);
-        // Every half-direction has an undercarriage picture of its own.
-        for (int k = 0; k < 42; ++k) {
-            df::plane_sprite_table[2 * k] = 1 + k;
-            df::plane_sprite_table[2 * k + 1] = 100 + k;
-        }
+        fill_plane_sprite_table();
         df::map_width = 40;
         df::camera_x_limit = 40 * 16;
         df::plane_chosen = 1;

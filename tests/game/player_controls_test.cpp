@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dseg_fields.h"
+#include "plane_files.h"
 #include "player.h"
 
 namespace {
@@ -15,11 +16,7 @@ protected:
     {
         std::memset(g_dseg, 0, sizeof g_dseg);
         Player_BuildPlaneTables(0);
-        // Every half-direction has an undercarriage picture of its own.
-        for (int k = 0; k < 42; ++k) {
-            df::plane_sprite_table[2 * k] = 1 + k;
-            df::plane_sprite_table[2 * k + 1] = 100 + k;
-        }
+        fill_plane_sprite_table();
         df::fuel = 1000;
         df::turn_step = 2;
         df::brake_power = 4;

@@ -158,3 +158,11 @@ void write_plane_files(const TempDir& folder, const PlaneGame& game)
     folder.write("FNT/SMALL.FNT", plane_small_font());
     folder.write("FNT/BIG.FNT", font_file(8192, {}));
 }
+
+void fill_plane_sprite_table()
+{
+    for (int k = 0; k < 42; ++k) {
+        df::plane_sprite_table[2 * k] = 1 + k;
+        df::plane_sprite_table[2 * k + 1] = 100 + k;
+    }
+}

@@ -63,3 +63,8 @@ std::vector<uint8_t> plane_small_font();
 // Writes the hangar picture and palette, the plane banks and set-up tables,
 // the main sprite bank and both fonts below the folder.
 void write_plane_files(const TempDir& folder, const PlaneGame& game = PlaneGame());
+
+// In-process: an aeroplane whose every half-direction has an undercarriage
+// picture of its own (pair k: 1 + k up, 100 + k down), so the wheels can
+// touch in every direction the tables allow.
+void fill_plane_sprite_table();
