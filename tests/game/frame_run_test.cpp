@@ -3,6 +3,8 @@
 // flight that ends in the ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -116,30 +118,68 @@ TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "The debriefing is not built yet (rzport stops here)\n");
     static const std::regex values(
-        R"(f(\d+) cam (-?\d+),(-?\d+) scr (-?\d+),(-?\d+) spd (\d+\.\d+) dir -?\d+ thr (\d+) vx -?\d+ vy -?\d+ )"
-        R"(gnd (\d+) gear \d+ stall \d+ crash (\d+) eject (\d+) fuel (\d+) res \d+)");
-    bool airborne = false, crashed = false, out_of_fuel = false, ejected = false;
-    int last_fuel = 1 << 30;
+        R"(f(\d+) cam (-?\d+),(-?\d+) scr (-?\d+),(-?\d+) spd (\d+\.\d+) dir -?\d+ thr (\d+) vx (-?\d+) vy -?\d+ )"
+        R"(gnd (\d+) gear \d+ stall (\d+) crash (\d+) eject (\d+) fuel (\d+) res \d+)");
+    struct Line {
+        int cam_x, cam_y, vx, ground, stall, crashed, eject, fuel, throttle;
+        double speed;
+    };
+    std::vector<Line> frames;
     for (const std::string& line : lines_of(r.out)) {
         std::smatch m;
         if (!std::regex_search(line, m, values)) continue;
-        const int cam_y = std::stoi(m[3]);
-        const double speed = std::stod(m[6]);
-        const int fuel = std::stoi(m[11]);
-        EXPECT_GE(speed, 0.0);
-        EXPECT_LE(speed, 6.0);
-        EXPECT_GE(cam_y, -2000 - 16);
-        EXPECT_LE(cam_y, 832 + 16);
-        EXPECT_LE(fuel, last_fuel);
-        last_fuel = fuel;
-        if (std::stoi(m[8]) == 0 && !crashed) airborne = true;
-        if (std::stoi(m[9]) == 1) crashed = true;
-        if (fuel == 0) out_of_fuel = true;
-        if (std::stoi(m[10]) > 0) ejected = true;
+        frames.push_back({std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[8]), std::stoi(m[9]), std::stoi(m[10]),
+                          std::stoi(m[11]), std::stoi(m[12]), std::stoi(m[13]), std::stoi(m[7]), std::stod(m[6])});
+    }
+    ASSERT_GT(frames.size(), 100u);
+    bool airborne = false, crashed = false, out_of_fuel = false, ejected = false, wrapped = false, stalled = false;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Line& f = frames[i];
+        EXPECT_GE(f.speed, 0.0);
+        EXPECT_LE(f.speed, 6.0);
+        EXPECT_GE(f.cam_y, -2000 - 16);
+        EXPECT_LE(f.cam_y, 832 + 16);
+        if (i > 0) {
+            EXPECT_LE(f.fuel, frames[i - 1].fuel);
+        }
+        if (f.ground == 0 && !crashed) airborne = true;
+        if (f.crashed == 1) crashed = true;
+        if (f.fuel == 0) out_of_fuel = true;
+        if (f.eject > 0) ejected = true;
         if (out_of_fuel) {
-            EXPECT_EQ(std::stoi(m[7]), 0) << line;   // a dead engine has no throttle
+            EXPECT_EQ(f.throttle, 0) << "frame " << i + 1;   // a dead engine has no throttle
+        }
+        if (i == 0 || f.eject > 0 || frames[i - 1].eject > 0) continue;
+        // Each line shows the frame before it finished: its camera was
+        // wrapped round the 640-pixel strip (left past 0: 640 + (x & 15) - 16)
+        // and then moved by the new horizontal velocity.
+        const Line& p = frames[i - 1];
+        int x = p.cam_x;
+        if (x > 640) x &= 15;
+        if (x <= 0) {
+            x = 640 + (x & 15) - 16;
+            wrapped = true;
+        }
+        EXPECT_EQ(f.cam_x, x + f.vx) << "frame " << i + 1;
+        // Airborne below 6 x 0.30 the stall deepens by one a frame to 4, then
+        // by one for every 16 frames spent at its limit; above it the stall
+        // eases by one a frame.
+        if (f.ground == 0 && p.ground == 0 && !f.crashed && std::abs(f.speed - 1.8) > 0.01) {
+            if (f.speed < 1.8) {
+                if (p.stall < 4) {
+                    EXPECT_EQ(f.stall, p.stall + 1) << "frame " << i + 1;
+                } else {   // deeper only by one for every 16 frames at the limit, to 12
+                    EXPECT_TRUE(f.stall == p.stall || f.stall == p.stall + 1) << "frame " << i + 1;
+                    EXPECT_LE(f.stall, 12);
+                }
+                stalled = true;
+            } else {
+                EXPECT_EQ(f.stall, std::max(p.stall - 1, 0)) << "frame " << i + 1;
+            }
         }
     }
+    EXPECT_TRUE(wrapped);
+    EXPECT_TRUE(stalled);
     EXPECT_TRUE(airborne);
     EXPECT_TRUE(out_of_fuel);
     EXPECT_TRUE(crashed);
