@@ -22,10 +22,11 @@ namespace {
 const char* const k_into_the_mission = "1.2:1C,5.0:1C,9.0:1C,13.0:1C";
 
 ProcessResult fly(const TempDir& game, const std::string& trace, const std::string& keys, const char* quit_after,
-                  const std::string& seed = "3")
+                  const std::string& seed = "3", const EnvList& extra = {})
 {
     EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", keys}, {"RZ_QUIT_AFTER", quit_after},
                 {"RZ_SEED", seed}};
+    env.insert(env.end(), extra.begin(), extra.end());
     if (!trace.empty()) env.push_back({"RZ_TRACE", trace});
     return run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 90);
 }
@@ -238,4 +239,27 @@ TEST(MissionRun, ChaosFlights)
         const bool ended_well = r.status == 0 || (r.status == 1 && r.err.find("is not built yet") != std::string::npos);
         EXPECT_TRUE(ended_well) << "seed " << seed << ": status " << r.status << "\n" << r.err;
     }
+}
+
+// Weapons in flight: after take-off the undercarriage comes up (U), the gun
+// fires while Ctrl is held, and each press of Z and X releases the rack's
+// bombs, a pair per press (the weapon keys fire the rack twice). The sounds
+// are the gun's without barrels (effect 2 at 20000 - 1000 x (0 mod 10),
+// volume 32) and the launch (effect 5, 6000, volume 40).
+TEST(MissionRun, GunAndRacksInFlight)
+{
+    TempDir game;
+    write_mission_game(game);
+    const std::string keys = std::string(k_into_the_mission) + ",15.0:0B,17.5:16,18.0:1Dp,20.0:1Dr,21.0:2C,22.0:2D";
+    const ProcessResult r = fly(game, "", keys, "24", "3", {{"RZ_SFX_TRACE", "1"}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int gun = 0, launches = 0;
+    for (const std::string& line : lines_of(r.out)) {
+        if (line == "sfx 2 freq 20000 vol 32") ++gun;
+        if (line == "sfx 5 freq 6000 vol 40") ++launches;
+    }
+    // Two seconds of fire at a frame every third retrace are at most 47 frames.
+    EXPECT_GE(gun, 20);
+    EXPECT_LE(gun, 47);
+    EXPECT_EQ(launches, 4);
 }
