@@ -53,4 +53,31 @@ void BM_EffectsFrameTablesFull(benchmark::State& state)
 }
 BENCHMARK(BM_EffectsFrameTablesFull);
 
+// Every projectile slot in use as well: 21 bombs, rockets and guided missiles
+// in view, put back each frame so that none lands or leaves.
+void BM_EveryWeaponSlotInUse(benchmark::State& state)
+{
+    setup_full_tables();
+    for (auto _ : state) {
+        for (int s = 0; s < 21; ++s) {
+            df::proj_x[s] = 1020 + 12 * s;
+            df::proj_y[s] = 430 + 2 * s;
+            df::proj_vx[s] = 4;
+            df::proj_vy[s] = 2;
+            df::proj_kind[s] = s % 3;
+            df::proj_burn[s] = 10;
+            df::proj_blast_w[s] = 100;
+            df::proj_blast_h[s] = 100;
+        }
+        df::projectile_count = 21;
+        df::sprite_queue_count = 0;
+        df::bang_cooldown = 10;
+        Projectiles_Update();
+        Particles_Update(df::camera_x, df::camera_y);
+        Bullets_Update(df::camera_x, df::camera_y);
+        benchmark::DoNotOptimize(df::projectile_count.get());
+    }
+}
+BENCHMARK(BM_EveryWeaponSlotInUse);
+
 }  // namespace
