@@ -25,8 +25,6 @@ int Ray_Trace(int, int, int, int) { return 0; }
 int Ray_HitX() { return 0; }
 int Ray_HitY() { return 0; }
 void Map_SecondaryExplosions() {}
-void Mission_CheckComplete() {}
-void Recon_PhotoCheck() {}
 void Bertha_Update() {}
 void AgentDrop_Update() {}
 void AgentDrop_Release() {}
@@ -35,3 +33,4 @@ void Waypoint_Update() {}
 void Runway_Update() {}
 void BaseRadar_Update() {}
 void Runway_SetEndTargets() {}
+void Carrier_Update() {}

@@ -22,9 +22,20 @@ void Map_SecondaryExplosions();
 // Stamps the long-range gun's block of tiles into the map (mission word 19).
 void Map_StampBertha();
 
-// --- objectives and mission completion ---
-// Once per landing frame: are the mission's objectives met?
+// --- objectives and mission completion (level_objectives.cpp) ---
+// Once per landing frame: are the mission's objectives met? Stopped on the
+// base it checks them and shows the photographs; on a carrier it hands over
+// to the deck (Carrier_Update).
 void Mission_CheckComplete();
+// Brings the objective words met to 0; when none is left open, mission_result
+// becomes objective_stage + 1 and the HUD announces it.
+void Mission_CheckObjectives();
+// The reconnaissance results: one overview per photograph, a control to go on.
+void Mission_CompleteScreen();
+// The map from (column, row) as 4 x 4 blocks, 80 columns by 44 rows, at screen
+// lines 100..275 of the virtual screen.
+void Level_DrawOverviewMap(int column, int row);
+// With a camera on a rack, the column under the player is photographed.
 void Recon_PhotoCheck();
 
 // --- map objects ---
@@ -36,3 +47,5 @@ void Waypoint_Update();
 void Runway_Update();
 void BaseRadar_Update();
 void Runway_SetEndTargets();
+// The carrier deck: catapult and hook hold, while stopped or boosted.
+void Carrier_Update();
