@@ -55,7 +55,7 @@ protected:
         std::strcpy(df::message_texts.slot(18), "OBJECTIVES MET");
         std::strcpy(df::message_texts.slot(58), "OBJECTIVES MET, CARGO LOST");
         df::mission_word_65976 = 0;  // no photograph
-        df::game_word_66140 = 1;     // objective stage: accomplished is 2
+        df::game_word_66140 = 0;     // objective stage: the pick-up car brings result 2 later
         df::mission_score = 4321;
         // Stopped on the runway between x 100 and 400.
         df::base_left_x = 100;
@@ -78,8 +78,9 @@ protected:
     }
 };
 
-// One synthetic mission per objective kind, met and not met. Landing on the
-// base runs the check; a met mission ends with mission_result 2.
+// One synthetic mission per objective kind, met and not met. Stopping on the
+// base runs the check; a met mission gets mission_result 1, the message and
+// the pick-up car at the base's right end (the car ends it accomplished).
 struct Mission {
     const char* name;
     void (*setup)();
@@ -187,7 +188,7 @@ TEST_F(Objectives, EachKindIsWonWhenMetAndLandedOnAndStaysOpenOtherwise)
         Mission_CheckComplete();
         EXPECT_EQ(df::landing_hold, 1) << m.name;
         if (m.met) {
-            EXPECT_EQ(df::mission_result, 2) << m.name;
+            EXPECT_EQ(df::mission_result, 1) << m.name;
             EXPECT_TRUE(announced("OBJECTIVES MET")) << m.name;
             EXPECT_EQ(df::aero_score, 4321) << m.name;
             EXPECT_EQ(df::pickup_car_x, 400) << m.name;
@@ -239,9 +240,9 @@ TEST_F(Objectives, EscortCountGoesBackToTheConvoyAndCargoLossPicksTheMessage)
 
     SetUp();
     df::cargo_lost = 1;
-    df::game_word_66140 = 0;  // a first stage: result 1
+    df::game_word_66140 = 1;
     Mission_CheckObjectives();
-    EXPECT_EQ(df::mission_result, 1);
+    EXPECT_EQ(df::mission_result, 2);
     EXPECT_TRUE(announced("OBJECTIVES MET, CARGO LOST"));
 }
 
@@ -253,7 +254,7 @@ TEST_F(Objectives, AeroTargetBonusFallsOffTowardTheSides)
     };
     // Word 3 is read anew for each column: once it is cleared, the columns 0..10
     // are tested, so a hit at the first column counts again as the last.
-    for (const Case& c : {Case{5, 10000}, Case{4, 7500}, Case{9, 2500}, Case{10, -2500}, Case{0, -5000}}) {
+    for (const Case& c : {Case{5, 10000}, Case{4, 7500}, Case{8, 2500}, Case{9, 0}, Case{10, -2500}, Case{0, -5000}}) {
         SetUp();
         df::game_mode = 3;
         word(3, 10);
@@ -262,7 +263,7 @@ TEST_F(Objectives, AeroTargetBonusFallsOffTowardTheSides)
         Mission_CheckObjectives();
         EXPECT_EQ(df::aero_bonus, c.bonus) << c.column_offset;
         EXPECT_EQ(df::mission_words[3], 0);
-        EXPECT_EQ(df::mission_result, 2) << c.column_offset;
+        EXPECT_EQ(df::mission_result, 1) << c.column_offset;
     }
 }
 
@@ -284,10 +285,11 @@ TEST_F(Objectives, TheCheckRunsOnlyStoppedOnTheBaseOnceUntilTheHoldIsCleared)
     for (const Case& c : not_checked) {
         SetUp();
         c.setup();
-        const int hold = df::landing_hold;
+        const int hold = df::landing_hold, result = df::mission_result;
         Mission_CheckComplete();
         EXPECT_EQ(df::landing_hold, hold) << c.name;
-        EXPECT_EQ(df::mission_result == 2, false) << c.name;
+        EXPECT_EQ(df::mission_result, result) << c.name;
+        EXPECT_EQ(df::message_count, 0) << c.name;
     }
 
     // A -0.0 speed is not "stopped": the DOS program compared the bits.
@@ -305,7 +307,7 @@ TEST_F(Objectives, TheCheckRunsOnlyStoppedOnTheBaseOnceUntilTheHoldIsCleared)
     EXPECT_EQ(df::mission_result, 0);
     df::landing_hold = 0;  // taken off and landed again
     Mission_CheckComplete();
-    EXPECT_EQ(df::mission_result, 2);
+    EXPECT_EQ(df::mission_result, 1);
 }
 
 TEST_F(Objectives, PhotographsAreShownAfterTheCheckOutsideTheAeroContest)
@@ -387,6 +389,9 @@ TEST_F(Objectives, OnlyACameraTakesThePhotograph)
     }
 }
 
+// The byte drawn at (x, y) of the virtual screen from address 0.
+int pixel(int x, int y) { return vram[y * VGA_LINE_ADDRESSES * 4 + x]; }
+
 TEST_F(Objectives, OverviewMapDrawsEachTileAsFourByFourBlock)
 {
     std::vector<uint8_t> tiles(2 * 256);
@@ -408,13 +413,13 @@ TEST_F(Objectives, OverviewMapDrawsEachTileAsFourByFourBlock)
 
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
-            EXPECT_EQ(Video_ReadPixel(4 + c, 104 + r, 0), 100 + c + 4 * r);  // column 3, row 21
-            EXPECT_EQ(Video_ReadPixel(8 + c, 104 + r, 0), 200 + c + 4 * r);  // column 4, row 21
-            EXPECT_EQ(Video_ReadPixel(4 + c, 100 + r, 0), 0);
+            EXPECT_EQ(pixel(4 + c, 104 + r), 100 + c + 4 * r);  // column 3, row 21
+            EXPECT_EQ(pixel(8 + c, 104 + r), 200 + c + 4 * r);  // column 4, row 21
+            EXPECT_EQ(pixel(4 + c, 100 + r), 0);
         }
-    EXPECT_EQ(Video_ReadPixel(319, 275, 0), 0);     // last block drawn
-    EXPECT_EQ(Video_ReadPixel(0, 276, 0), 0xEE);    // nothing below 44 rows
-    EXPECT_EQ(Video_ReadPixel(0, 99, 0), 0xEE);     // nor above
+    EXPECT_EQ(pixel(319, 275), 0);     // last block drawn
+    EXPECT_EQ(pixel(0, 276), 0xEE);    // nothing below 44 rows
+    EXPECT_EQ(pixel(0, 99), 0xEE);     // nor above
 }
 
 }  // namespace
