@@ -12,6 +12,8 @@
 #include "hud.h"
 #include "level.h"
 #include "level_mission.h"
+#include "mission_game.h"
+#include "temp_dir.h"
 #include "video.h"
 
 namespace {
@@ -423,3 +425,51 @@ TEST_F(Objectives, OverviewMapDrawsEachTileAsFourByFourBlock)
 }
 
 }  // namespace
+
+// --- the synthetic game, flown through the real frame ----------------------------
+
+namespace {
+
+// Frames standing on the runway after the real set-up of the first campaign mission.
+void stand_on_the_runway(const MissionGame& missions, void (*after_setup)() = nullptr)
+{
+    TempDir game;
+    write_mission_game(game, missions);
+    ASSERT_TRUE(start_mission_in_process(game));
+    // The synthetic runway is ten tiles long, and the aircraft starts 160
+    // pixels from its right end: on its left end, which is not yet "on the
+    // base". Two tiles further right it is.
+    df::camera_x += 32;
+    df::prev_camera_x += 32;
+    if (after_setup) after_setup();
+    for (int n = 0; n < 5; ++n) ASSERT_TRUE(Mission_Frame());
+    stop_mission_in_process();
+}
+
+}  // namespace
+
+TEST(ObjectivesOnTheMap, AMissionWithoutObjectivesIsCompleteOnTheRunway)
+{
+    stand_on_the_runway(MissionGame());
+    EXPECT_EQ(df::mission_result, 1);
+    EXPECT_EQ(df::pickup_car_x, df::base_right_x);
+    EXPECT_EQ(df::landing_hold, 1);
+    ASSERT_GE(df::message_count, 1);
+    EXPECT_STREQ(df::hud_message_texts[df::message_count - 1], df::message_texts[18]);
+}
+
+TEST(ObjectivesOnTheMap, ATargetStillStandingKeepsTheMissionOpen)
+{
+    MissionGame missions;
+    missions.campaign[0].words[3] = 10;  // an empty column range (10 .. 9):
+    missions.campaign[0].words[4] = 9;   // nothing can be hit there
+    missions.campaign[0].words[7] = 1;
+    // The synthetic flight tables leave word 7 out of the objectives; this
+    // mission counts it.
+    stand_on_the_runway(missions, [] { df::flight_pairs[2 * 7] = 0; });
+    EXPECT_EQ(df::landing_hold, 1);
+    EXPECT_EQ(df::targets_destroyed, 0);
+    EXPECT_EQ(df::mission_words[7], 1);
+    EXPECT_EQ(df::mission_result, 0);
+    EXPECT_EQ(df::pickup_car_x, 0);
+}
