@@ -98,6 +98,15 @@ void column_range(bool both)
     if (both) Map_SetTile(12, k_row, k_tile_wreck);
 }
 
+// Three targets of attribute 77 asked for; the briefing found `in_map` of them.
+void attribute_targets(int in_map)
+{
+    df::mission_words[3] = 5077;
+    df::mission_words[4] = 1;
+    df::mission_words[7] = 3;
+    df::ground_target_count = in_map;
+}
+
 const Mission k_missions[] = {
     {"column range, both targets hit", [] { column_range(true); }, true},
     {"column range, one of two hit", [] { column_range(false); }, false},
@@ -114,29 +123,16 @@ const Mission k_missions[] = {
          g_MapVal[MAP_VAL_GROUND + 11] = k_ground + 2;
      },
      true},
-    {"attribute targets, all destroyed",
-     [] {
-         df::mission_words[3] = 5077;
-         df::mission_words[4] = 1;
-         df::mission_words[7] = 3;
-         df::ground_target_count = 3;
-     },
-     true},
+    {"attribute targets, all destroyed", [] { attribute_targets(3); }, true},
     {"attribute targets, one standing",
      [] {
-         df::mission_words[3] = 5077;
-         df::mission_words[4] = 1;
-         df::mission_words[7] = 3;
-         df::ground_target_count = 3;
+         attribute_targets(3);
          Map_SetTile(20, k_row, k_tile_target);
      },
      false},
     {"attribute targets, fewer in the map than asked: met at once",
      [] {
-         df::mission_words[3] = 5077;
-         df::mission_words[4] = 1;
-         df::mission_words[7] = 3;
-         df::ground_target_count = 2;
+         attribute_targets(2);
          Map_SetTile(20, k_row, k_tile_target);
          Map_SetTile(25, k_row, k_tile_target);
      },
