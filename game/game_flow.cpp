@@ -153,7 +153,7 @@ void Game_LoadStartupData()
     g_MiscDataSize = File_LoadWhole(df::data_folder, df::misc_data_name, g_MiscData, 0);
     g_MiscZDataSize = File_LoadWhole(df::data_folder, df::misc_z_data_name, g_MiscZData, 0);
     df::game_word_68340 = 1;
-    df::game_word_66140 = 0;
+    df::objective_stage = 0;
     df::game_word_67304 = -1;
     df::game_word_67612 = 105;
     df::side_keys_active = 1;
@@ -283,7 +283,7 @@ void fly_one_mission()
     if (df::ground_state == 0 && df::abduction < 64) {
         // The flight ended in the air: the aircraft is lost.
         df::night_request = 0;
-        df::mission_word_65976 = 0;
+        df::photo_column = 0;
         df::photo_count = 0;
         if (df::difficulty == 0) --df::lives;
         const int p = df::selected_plane;

@@ -265,7 +265,7 @@ void reset_mission_state()
     df::menu_word_64024 = 176;
     df::flares_active = 0;
     df::photo_count = 0;
-    df::mission_word_65976 = 0;
+    df::photo_column = 0;
     df::map_name.str()[0] = 0;
     df::loaded_tileset_name.str()[0] = 0;
     df::scenery_loaded = -1;

@@ -120,7 +120,10 @@ void place_ground_units()
 void decode_mission_words()
 {
     df::final_mission = word(0) / 100;
-    // Word 6 above 1000: an escort mission.
+    // Word 6 above 1000: an escort mission. The DOS program only ever set the
+    // flag, so every mission after an escort counted as one (its objective
+    // check then took a stale vehicle count); each briefing decides afresh.
+    df::escort_mission = 0;
     if (word(6) > 1000) {
         df::escort_mission = 1;
         df::convoy_lost = std::min(word(9), word(6) % 1000);

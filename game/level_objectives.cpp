@@ -18,9 +18,6 @@ namespace {
 
 // Image words of the objectives whose catalogue rows still carry the names
 // the outer loop gave them when it cleared them.
-constexpr auto photo_column = df::mission_word_65976;
-constexpr auto objective_stage = df::game_word_66140;
-constexpr auto target_count = df::ground_target_count;
 
 // Attributes (page 0) that mark a ground target as hit.
 constexpr int k_attr_hit = 2;
@@ -70,7 +67,7 @@ void count_standing_targets()
             }
         }
     }
-    df::targets_destroyed = target_count < word(7) ? word(7) : target_count - df::photo_counter;
+    df::targets_destroyed = df::ground_target_count < word(7) ? word(7) : df::ground_target_count - df::photo_counter;
 }
 
 // Word 20: a column whose targets must be destroyed; word 21 goes with it.
@@ -114,13 +111,13 @@ void show_photograph()
         if (df::any_control == 0) break;
     }
     Video_SetStartAndPan(0, 100, 0);
-    Level_DrawOverviewMap(photo_column - 31, 20);
+    Level_DrawOverviewMap(df::photo_column - 31, 20);
     const std::string caption =
         std::string(df::message_texts[66]) + df::photo_caption_text.c_str() + std::to_string(int(df::photo_counter));
     Text_DrawSmall(160 - Text_WidthSmall(caption.c_str()) / 2, 119, caption.c_str(), 0);
     bool low = false;
     for (int i = 0; i < 73; ++i) {
-        const int column = photo_column - 28 + i;
+        const int column = df::photo_column - 28 + i;
         if (column < 0) continue;
         const int m = Byte_Get(g_MapMp2, column);
         if (m <= 0) continue;
@@ -170,7 +167,7 @@ void Mission_CheckObjectives()
         set_word(6, 0);
     }
     if (open) return;
-    df::mission_result = objective_stage + 1;
+    df::mission_result = df::objective_stage + 1;
     df::aero_score = df::mission_score;
     df::pickup_car_x = df::base_right_x;
     Hud_PushMessage(df::message_texts[18 + 40 * df::cargo_lost]);
@@ -180,20 +177,20 @@ void Mission_CompleteScreen()
 {
     df::photo_index = 0;
     df::photo_counter = 1;
-    if (photo_column <= 0) {
+    if (df::photo_column <= 0) {
         if (df::photo_count <= 0) return;
         df::photo_index = 1;
-        photo_column = df::photo_columns[0];
+        df::photo_column = df::photo_columns[0];
     } else {
         df::player_scores[df::current_player] += (df::difficulty + 1) * df::mission_value;
     }
-    while (photo_column > 0) {
+    while (df::photo_column > 0) {
         show_photograph();
         if (df::photo_index >= df::photo_count) {
-            photo_column = 0;
+            df::photo_column = 0;
             break;
         }
-        photo_column = df::photo_columns[df::photo_index];
+        df::photo_column = df::photo_columns[df::photo_index];
         df::photo_index += 1;
     }
 }
@@ -217,10 +214,10 @@ void Mission_CheckComplete()
         if (df::base_left_x < x && x < df::base_right_x && df::mission_result == 0 && df::landing_hold == 0 &&
             df::crashed == 0) {
             Mission_CheckObjectives();
-            if (df::game_mode <= 2 && (photo_column != 0 || df::photo_count > 0)) {
+            if (df::game_mode <= 2 && (df::photo_column != 0 || df::photo_count > 0)) {
                 FRAME_CALL(Mission_CompleteScreen);
                 df::menu_word_65968 = 0;
-                photo_column = 0;
+                df::photo_column = 0;
                 df::photo_count = 0;
             }
         } else if (df::boost_frames != 0) {
@@ -255,5 +252,5 @@ void Recon_PhotoCheck()
 {
     // A camera is a weapon of kind 4, carried on either rack.
     for (int r = 0; r < 2; ++r)
-        if (df::weapon_columns[6 * df::rack_weapon[r]] == 4) photo_column = df::player_col;
+        if (df::weapon_columns[6 * df::rack_weapon[r]] == 4) df::photo_column = df::player_col;
 }

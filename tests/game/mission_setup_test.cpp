@@ -311,6 +311,7 @@ TEST_F(Briefing, ReadsTheRecordAndDecodesItsWords)
     for (int i = 0; i < 4; ++i) EXPECT_EQ(df::default_rack_weapons[i], 11 + i);
     EXPECT_EQ(df::briefed_mission, 1);
     EXPECT_EQ(df::mission_result, 0);
+
 }
 
 TEST_F(Briefing, AnEmptyTilesetKeepsTheLastOneAndResupplyCarriesTenths)
@@ -325,8 +326,10 @@ TEST_F(Briefing, AnEmptyTilesetKeepsTheLastOneAndResupplyCarriesTenths)
     df::weapon_stock[0] = 40;
     df::weapon_stock[1] = 999;
     df::weapon_column_g[1] = 50;
+    df::escort_mission = 1;   // left over from an escort mission before
     df::mission_number = 0;
     Mission_LoadBriefing();
+    EXPECT_EQ(df::escort_mission, 0);   // decided afresh by every briefing
     EXPECT_EQ(std::string(df::tileset_name), "KEEP.tlx");
     EXPECT_EQ(df::weapon_stock[0], 41);
     EXPECT_EQ(df::resupply_tenths[0], 5);

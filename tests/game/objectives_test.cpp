@@ -56,8 +56,8 @@ protected:
         g_MapVal[k_tile_target] = 77;
         std::strcpy(df::message_texts.slot(18), "OBJECTIVES MET");
         std::strcpy(df::message_texts.slot(58), "OBJECTIVES MET, CARGO LOST");
-        df::mission_word_65976 = 0;  // no photograph
-        df::game_word_66140 = 0;     // objective stage: the pick-up car brings result 2 later
+        df::photo_column = 0;  // no photograph
+        df::objective_stage = 0;     // objective stage: the pick-up car brings result 2 later
         df::mission_score = 4321;
         // Stopped on the runway between x 100 and 400.
         df::base_left_x = 100;
@@ -238,7 +238,7 @@ TEST_F(Objectives, EscortCountGoesBackToTheConvoyAndCargoLossPicksTheMessage)
 
     SetUp();
     df::cargo_lost = 1;
-    df::game_word_66140 = 1;
+    df::objective_stage = 1;
     Mission_CheckObjectives();
     EXPECT_EQ(df::mission_result, 2);
     EXPECT_TRUE(announced("OBJECTIVES MET, CARGO LOST"));
@@ -310,12 +310,12 @@ TEST_F(Objectives, TheCheckRunsOnlyStoppedOnTheBaseOnceUntilTheHoldIsCleared)
 
 TEST_F(Objectives, PhotographsAreShownAfterTheCheckOutsideTheAeroContest)
 {
-    df::mission_word_65976 = 33;
+    df::photo_column = 33;
     df::menu_word_65968 = 7;
     df::photo_count = 2;
     Mission_CheckComplete();
     EXPECT_TRUE(called("Mission_CompleteScreen"));
-    EXPECT_EQ(df::mission_word_65976, 0);
+    EXPECT_EQ(df::photo_column, 0);
     EXPECT_EQ(df::photo_count, 0);
     EXPECT_EQ(df::menu_word_65968, 0);
 
@@ -383,7 +383,7 @@ TEST_F(Objectives, OnlyACameraTakesThePhotograph)
         df::weapon_columns[18] = c.kind1;
         df::player_col = 23;
         Recon_PhotoCheck();
-        EXPECT_EQ(df::mission_word_65976, c.column) << c.kind0 << " " << c.kind1;
+        EXPECT_EQ(df::photo_column, c.column) << c.kind0 << " " << c.kind1;
     }
 }
 
