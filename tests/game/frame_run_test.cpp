@@ -131,6 +131,8 @@ TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
     for (const std::string& line : lines_of(r.out)) {
         std::smatch m;
         if (!std::regex_search(line, m, values)) continue;
+        // A full tank again: the next flight, after the debriefing and the end screen.
+        if (!frames.empty() && std::stoi(m[13]) > frames.back().fuel) break;
         frames.push_back({std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[8]), std::stoi(m[9]), std::stoi(m[10]),
                           std::stoi(m[11]), std::stoi(m[12]), std::stoi(m[13]), std::stoi(m[7]), std::stod(m[6])});
     }
