@@ -34,14 +34,7 @@ int32_t g_MiscZDataSize = 0;
 
 namespace {
 
-[[noreturn]] void stage_not_built(const char* stage)
-{
-    FatalError(stage, " is not built yet (rzport stops here)", 1);
-}
-
-void Mission_Debrief() { stage_not_built("The debriefing"); }
-void EndGame_Screen() { stage_not_built("The end-of-game screen"); }
-void TargetVehicle_Spawn() { stage_not_built("Target vehicles"); }
+void TargetVehicle_Spawn() { FatalError("Target vehicles", " is not built yet (rzport stops here)", 1); }
 
 }  // namespace
 
@@ -133,7 +126,7 @@ void read_startup_table()
 void Game_LoadStartupData()
 {
     df::map_width = 0;
-    df::comment_texts.str()[0] = 0;
+    df::comment_lines.slot(0)[0] = 0;
     df::spin_counter = 0;
     std::memset(df::flow_bytes_18872.ptr(), 0, 31);
     for (int i = 0; i < 18; ++i) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Plane records and plane flight data, loaded once at start.
 extern uint8_t* g_MiscData;
@@ -39,6 +40,30 @@ void Mission_ResetState();
 // The chosen plane's climb, handling, turn rate, undercarriage and armour
 // into the flight fields.
 void Mission_CopyPlaneFigures();
+
+// --- debriefing, end screens and scores (game_flow_debrief.cpp) -----------
+
+// The comment file's first 28 lines into comment_lines; a missing file stops
+// the program.
+void Sarcasm_Load();
+// After every flight: the comment on how it ended, drawn over the game view,
+// and the mission's value credited when it was accomplished.
+void Mission_Debrief();
+// The picture of how the flight ended with its comment and CD track, or, for
+// a finished game, the finish picture, the score table or the credits.
+void EndGame_Screen();
+void TrainingCredits_Screen();
+// The aero contest's score table for every player and the winner.
+void AeroScores_Screen();
+// Index of the comment line the debriefing picks (the random draws in the
+// game's order); sets death_picture, flow_state, selected_plane as it goes.
+// Returns -1 - k for message k of the message file.
+int Debrief_ChooseComment();
+// The score table's line of a player: the score's digits overwrite the end of
+// the line (a score longer than the line replaces it).
+std::string AeroScores_Line(int player, int32_t score);
+// The first player with the highest score (a later one needs a higher score).
+int AeroScores_Winner();
 
 // --- main menu and options --------------------------------------------------
 

@@ -109,15 +109,17 @@ TEST(MissionRun, TracePeriodAndNoTrace)
 
 // Full throttle on the runway: the aircraft rolls, lifts off, flies left
 // until the fuel runs out, then comes down and crashes; the seat fires, the
-// pilot comes down, and the mission ends into the outer loop. The speed never
+// pilot comes down, and the mission ends into the debriefing. The speed never
 // leaves 0..6 and the camera stays within its limits.
 TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
 {
     TempDir game;
     write_mission_game(game);
     const ProcessResult r = fly(game, "1", std::string(k_into_the_mission) + ",15.0:0B", "60");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "The debriefing is not built yet (rzport stops here)\n");
+    // The debriefing and the end screen follow, then the main menu waits
+    // until the quit timer ends the run.
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
     static const std::regex values(
         R"(f(\d+) cam (-?\d+),(-?\d+) scr (-?\d+),(-?\d+) spd (\d+\.\d+) dir -?\d+ thr (\d+) vx (-?\d+) vy -?\d+ )"
         R"(gnd (\d+) gear \d+ stall (\d+) crash (\d+) eject (\d+) fuel (\d+) res \d+)");
@@ -129,6 +131,8 @@ TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
     for (const std::string& line : lines_of(r.out)) {
         std::smatch m;
         if (!std::regex_search(line, m, values)) continue;
+        // A full tank again: the next flight, after the debriefing and the end screen.
+        if (!frames.empty() && std::stoi(m[13]) > frames.back().fuel) break;
         frames.push_back({std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[8]), std::stoi(m[9]), std::stoi(m[10]),
                           std::stoi(m[11]), std::stoi(m[12]), std::stoi(m[13]), std::stoi(m[7]), std::stod(m[6])});
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dseg_fields.h"
+#include "debrief_files.h"
 #include "flow_files.h"
 #include "game_flow.h"
 #include "host.h"
@@ -68,6 +69,7 @@ LeImageBuilder mission_game_exe()
     for (const ImageText& t : map_image_texts()) exe.set_text(t.offset, t.text);
     // Last: the mission texts, whose room in the image is the tightest.
     for (const ImageText& t : mission_image_texts()) exe.set_text(t.offset, t.text);
+    for (const ImageText& t : debrief_image_texts()) exe.set_text(t.offset, t.text);
     return exe;
 }
 
@@ -110,6 +112,7 @@ void write_mission_game(const TempDir& game, const MissionGame& missions)
     write_scenery_file(game, {{0, 0, 0, 0, 0, 0, 0}, {2, 1, 0, 0, 0, 4, 0}});
     write_story_file(game, "STORY1", missions.story);
     write_briefing_and_panel(game);
+    write_debrief_files(game);
 }
 
 bool start_mission_in_process(const TempDir& game)
@@ -118,7 +121,7 @@ bool start_mission_in_process(const TempDir& game)
     setenv("RZ_FAST", "1", 1);
     std::memset(g_dseg, 0, sizeof g_dseg);
     for (const auto& texts : {flow_image_texts(), menu_loader_texts(), plane_image_texts(), map_image_texts(),
-                              mission_image_texts()})
+                              mission_image_texts(), debrief_image_texts()})
         apply_image_texts(texts);
     apply_plane_font_order();
     if (!host_init(game.path().c_str(), 1, false, false)) return false;
