@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "dseg_fields.h"
+#include "exit_capture.h"
+#include "host.h"
 #include "level.h"
 #include "level_mission.h"
 #include "platform.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -416,4 +419,47 @@ TEST_F(MapTriggers, TheRayFindsTheGroundOrGivesUpAfterFortySteps)
         EXPECT_EQ(Ray_HitX(), c.hit_x);
         EXPECT_EQ(Ray_HitY(), c.hit_y);
     }
+}
+
+// --- the long-range gun's emplacement ---------------------------------------------
+
+// Mission word 19 gives the gun's letter (thousands) and left column; word
+// 28 the top row. The block's columns have their ground at its top at most.
+TEST_F(MapTriggers, TheLongRangeGunIsStampedIntoTheMap)
+{
+    TempDir game;
+    std::memcpy(df::gun_stamp_name.str(), "GUNB", 4);
+    std::memcpy(df::gun_stamp_name_tail.str(), "LK", 2);
+    df::mission_folder.set("MISC/");
+    df::mission_words[19] = 2012;
+    df::mission_words[28] = 20;
+    game.write("MISC/GUNBLKC", std::vector<uint8_t>{0, 3, 0, 2, 7, 8, 9, 10, 11, 12});
+    game.write("MISC/GUNBLKD", std::vector<uint8_t>{0, 3, 0, 3, 7, 8, 9, 10, 11, 12});
+    column(12, 30);
+    column(13, 10);
+    ASSERT_TRUE(host_init(game.path().c_str(), 1, false, false));
+    Map_StampBertha();
+    host_shutdown();
+
+    EXPECT_EQ(df::column_trigger, 2);
+    EXPECT_EQ(df::gun_stamp_left, 12);
+    EXPECT_EQ(df::gun_stamp_top, 20);
+    EXPECT_EQ(df::gun_stamp_width, 3);
+    EXPECT_EQ(df::gun_stamp_height, 2);
+    EXPECT_EQ(df::gun_delay, 600);
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(Map_GetTile(12 + k, 20 + r), 7 + 3 * r + k);
+    EXPECT_EQ(ground(12), 20);
+    EXPECT_EQ(ground(13), 10);
+    EXPECT_EQ(ground(14), 0);
+
+    // A block that claims more tiles than its file holds stops the game.
+    df::mission_words[19] = 3012;
+    const ExitResult r = capture_exit([&] {
+        host_init(game.path().c_str(), 1, false, false);
+        Map_StampBertha();
+    });
+    EXPECT_EQ(r.status, 6);
+    EXPECT_NE(r.err.find("GUNBLKD: gun block larger than its file (the original would read past it)"), std::string::npos)
+        << r.err;
 }
