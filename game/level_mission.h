@@ -21,6 +21,14 @@ int Ray_HitY();
 void Map_SecondaryExplosions();
 // Stamps the long-range gun's block of tiles into the map (mission word 19).
 void Map_StampBertha();
+// Brings down the cells of `column` from row `rows` upwards as the ground
+// under them caves in (the cells become `tile`; with `first` the bottom cell
+// becomes its debris tile). Stops at a cell harder than 200 or at the first
+// cell above the ground row; leaves the hardness brought down in
+// hardness_sum. Its result and the tile it carries on feed the next call.
+int Map_DamageColumn(int column, int rows, int tile, int first, int carried);
+// Forgets what the column damage carries from call to call (tests).
+void Map_DamageCarryReset();
 
 // --- objectives and mission completion (level_objectives.cpp) ---
 // Once per landing frame: are the mission's objectives met? Stopped on the

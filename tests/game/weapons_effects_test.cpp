@@ -36,6 +36,10 @@ protected:
         g_MapGrid[0] = 0;
         g_MapGrid[1] = MAP_W;
         df::map_width = MAP_W;
+        // Ground rows at the bottom and ground that stays itself when hit:
+        // the craters dig nothing and bring nothing down, so a blast here
+        // draws only its own numbers.
+        for (int c = 0; c < MAP_W; ++c) g_MapVal[MAP_VAL_GROUND + c] = MAP_ROWS - 1;
         df::rand_seed = 12345;
         // The view far from where things happen unless a test moves it.
         df::camera_x = 3000;
@@ -50,6 +54,7 @@ protected:
         for (int r = row; r < MAP_ROWS; ++r) Map_SetTile(col, r, 1);
         g_MapVal[1] = static_cast<uint8_t>(attr0);
         g_MapVal[3 * 256 + 1] = static_cast<uint8_t>(attr3);
+        g_MapVal[256 + 1] = 1;
     }
     static void view_on(int x, int y)
     {
