@@ -2,12 +2,19 @@
 #include "enemies.h"
 
 #include "dseg_fields.h"
-
-// Enemy aircraft are not built yet: the request is taken and nobody comes.
-void EnemyBomber_Spawn() { df::bombers_to_spawn = 0; }
+#include "platform.h"
 
 // Not built yet: these do nothing until their part of the game lands.
+
+// enemy aircraft (the request is taken and nobody comes)
+void EnemyBomber_Spawn() { df::bombers_to_spawn = 0; }
 void EnemyAir_Update() {}
+void Enemy_DropBomb() {}
+void Lock_Facing(int) {}
+void Lock_Draw(int, int, int, int, int, int, int) {}
+void Sfx_RandomAmbient() {}
+
+// guns, missiles and ground units
 void Gun_Draw() {}
 void Flak_Draw() {}
 void SAM_Draw() {}
@@ -18,9 +25,15 @@ void EnemyShells_Update() {}
 void EnemyMissiles_Update() {}
 void EnemyGround_Update() {}
 void EnemyPilots_Update() {}
+void TV_FireShell() {}
+
+// convoy, target vehicles and commandos
 void Convoy_Update() {}
 void TargetVehicles_Update() {}
 void Commandos_Update() {}
+void TargetVehicle_Spawn() { FatalError("Target vehicles", " is not built yet (rzport stops here)", 1); }
+
+// home base life, bonuses and the alien craft
 void Airbase_Update() {}
 void AirbaseCrew_Update() {}
 void BaseRepair_Update() {}

@@ -7,6 +7,14 @@
 // bomber timer and score-driven raid).
 void EnemyBomber_Spawn();
 void EnemyAir_Update();
+// The aircraft being handled (or a support aircraft) releases one weapon.
+void Enemy_DropBomb();
+// The lock marker: the player's facing signs, and the marker drawn towards a
+// target at offset (sx, sy) when the player faces it.
+void Lock_Facing(int flag);
+void Lock_Draw(int distance, int sx, int sy, int slot, int max_x, int min_y, int gun_check);
+// May play the two one-shot warning sounds.
+void Sfx_RandomAmbient();
 
 // --- guns, missiles and ground units ---
 // The gun, flak and SAM site of the current column: drawn, then fired.
@@ -20,11 +28,15 @@ void EnemyShells_Update();
 void EnemyMissiles_Update();
 void EnemyGround_Update();
 void EnemyPilots_Update();
+// A shell from target vehicle loop_index towards the player.
+void TV_FireShell();
 
 // --- convoy, target vehicles and commandos ---
 void Convoy_Update();
 void TargetVehicles_Update();
 void Commandos_Update();
+// Adds one target vehicle (the outer loop, before a campaign mission).
+void TargetVehicle_Spawn();
 
 // --- home base life, bonuses and the alien craft ---
 void Airbase_Update();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dseg_fields.h"
+#include "enemies.h"
 #include "frame.h"
 #include "files.h"
 #include "game_flow_io.h"
@@ -28,15 +29,6 @@ uint8_t* g_MiscZData = nullptr;
 int32_t g_MiscDataSize = 0;
 int32_t g_MiscZDataSize = 0;
 
-// ---------------------------------------------------------------------------
-// Stages of the game that are not built yet. The flow stops where it would
-// enter one of them, so nobody mistakes the port for a finished game.
-
-namespace {
-
-void TargetVehicle_Spawn() { FatalError("Target vehicles", " is not built yet (rzport stops here)", 1); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Start-up: the data that stays in memory for the whole run.
