@@ -292,6 +292,10 @@ void support_events()
         discard(9);
         discard(5);
     }
+    // The tanker takes off from the base whenever the sky is clear in a
+    // mission without an enemy airfield (word 26): on the first frame of most
+    // missions, alongside the player. That is how the game played; the
+    // tanker then circles the map for the rest of the mission.
     if (df::tanker_active == 0 && df::enemy_air_active < 1 && df::mission_words[26] == 0) {
         df::tanker_wreck_drift = 0;
         df::tanker_active = 1;

@@ -55,8 +55,11 @@ void frame_camera()
         df::camera_x = df::camera_x & 15;
     }
     if (df::camera_x <= 0) {
+        // The strip repeats every camera_x_limit pixels: -5 is limit - 5. The
+        // DOS program's "limit + (x & 15) - 16" put exactly 0 at limit - 16,
+        // a 16-pixel jerk of the view; 0 goes to the limit itself here.
         df::follow_target = -1;
-        df::camera_x = df::camera_x_limit + (df::camera_x & 15) - 16;
+        df::camera_x = df::camera_x == 0 ? df::camera_x_limit : df::camera_x_limit + (df::camera_x & 15) - 16;
     }
     df::camera_y = Clamp(df::camera_y, k_camera_top, k_camera_bottom);
     if (df::camera_y > k_camera_bottom)

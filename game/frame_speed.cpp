@@ -41,17 +41,17 @@ void wreck_latch()
     df::wreck_facing = df::player_dir_half / 4;
 }
 
-// The runway's resting attitude: the nose sits up by ground_attitude.
+// The runway's resting attitude: the nose sits up by ground_attitude, on
+// whichever side the aircraft faces. Half-directions 5..29 face left. The
+// DOS program put every other heading but 0..3 at -2 x ground_attitude, a
+// negative direction that indexes the direction tables below their start:
+// half-direction 4 (nose up, facing right) and a nose below the horizon on the
+// right are rested facing right, as 0..3 are.
 void resting_attitude()
 {
     const int half = df::player_dir_half;
     const int a = df::ground_attitude;
-    if (half >= 5 && half <= 29)
-        df::player_dir = 32 - 2 * a;
-    else if (half >= 0 && half <= 3)
-        df::player_dir = 2 * a;
-    else
-        df::player_dir = -2 * a;
+    df::player_dir = (half >= 5 && half <= 29) ? 32 - 2 * a : 2 * a;
     df::player_dir_half = df::player_dir >> 1;
     df::ground_attitude_set = 1;
     df::stall_counter = 0;

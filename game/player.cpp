@@ -200,10 +200,13 @@ void Player_Controls()
     df::key_code_now = Input_GetKeyCode_Stub();
 
     // The digit keys 1..9, 0 (scan codes 2..11) set the throttle 0..9; of
-    // several held keys the last one tested wins.
+    // several held keys the last one tested wins. On an empty tank they do
+    // nothing, as the throttle key: the DOS program let a held digit set the
+    // throttle again after the dry engine had closed it, and the aircraft
+    // flew on without fuel.
     if (df::engine_dead) {
         if (df::throttle > 0) --df::throttle;
-    } else if (!df::throttle_jammed) {
+    } else if (!df::throttle_jammed && !fuel_empty()) {
         for (df::spin_counter = 2; df::spin_counter <= 11; ++df::spin_counter)
             if (digit_held(df::spin_counter)) df::throttle = df::spin_counter - 2;
         df::spin_counter = 12;

@@ -224,8 +224,12 @@ void Player_EjectAuto()
     Hud_PushMessage(df::eject_auto_text);
     // Losing the aircraft moves the next bonus on.
     df::bonus_threshold += df::bonus_step;
+    // A score already past the new threshold sets it 1000 above that score.
+    // The DOS program read the next player's score here (past the table for
+    // the eighth player): the player's own is meant, as the bonus check reads.
     int value = df::bonus_threshold;
-    if (df::player_scores[df::current_player] >= value) value = df::player_scores[df::current_player + 1];
+    const int own = df::player_scores[df::current_player];
+    if (own >= value) value = own;
     df::bonus_threshold = std::max<int>(value + 1000, df::mission_value);
     df::message_buffer.set(df::bonus_next_text);
     itoa_rz(df::bonus_threshold, df::number_text.str());

@@ -379,7 +379,11 @@ void Weapon_Fire()
     default: Weapon_LaunchBallistic(); break;
     }
     if (type != TYPE_JP233 && type != TYPE_PORCUPINE && df::column_trigger != 0) return;
-    if (df::release_type > 0) df::payload_weight -= df::weapon_weight[w];
+    // A drop tank still held on its rack weighs what it did: the DOS program
+    // took the weight off at each of the ten calls before the tank left, and
+    // the aircraft flew lighter and lighter while the key was held.
+    const bool tank_held = type == TYPE_DROP_TANK && df::tank_hold < 10;
+    if (df::release_type > 0 && !tank_held) df::payload_weight -= df::weapon_weight[w];
     // The photo, the dispenser arming and the flare weapon leave nothing in
     // the air: they take no projectile slot (a slot counted without being
     // started would fly whatever it last held).
@@ -487,6 +491,9 @@ void Weapon_FireGuided()
         df::proj_vy[s] = 2;
         df::proj_vx[s] = Sign(df::launch_vx) * Clamp(std::abs(df::launch_vx) + weapon_table::burn[w], 0, 16);
     } else {
+        // Launched nose up it starts level. The DOS program left vy alone
+        // then, and the missile flew off with whatever the slot's last
+        // projectile had.
         df::proj_vy[s] = std::max(Sign(df::launch_vy), 0);
     }
     if (df::proj_vx[s] == 0 && df::proj_vy[s] == 0) df::proj_vx[s] = 1;

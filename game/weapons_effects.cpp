@@ -175,7 +175,10 @@ void blast_walk(int x, int y, int w)
         } else {
             df::blast_y = cx == x ? y : Clamp(y + 8 - 8 * Rand(2), 0, 1008);
             Map_CraterAt(cx, df::blast_y, w);
-            if (cx >= df::base_left_x && cx <= df::base_right_x && df::blast_y > 991 + df::view_y_offset)
+            // Below the runway's surface line, which lies at 991 - view_y_offset
+            // like every other line of the base (read "+" the test missed a
+            // raised base altogether).
+            if (cx >= df::base_left_x && cx <= df::base_right_x && df::blast_y > 991 - df::view_y_offset)
                 df::base_hit = 1;
         }
         const int cy = df::blast_y;
@@ -308,6 +311,9 @@ void flare_remove(int k, int last)
 
 // --- explosions -------------------------------------------------------------
 
+// A blast wears down the map, the enemy's guns, vehicles and aircraft and the
+// base, never the player's own aircraft: the game has no splash damage on the
+// player, whose armour only enemy fire wears (shells, missiles, flak).
 void Explosion_Damage(int x, int y, int vx, int vy, int w, int h)
 {
     (void)vx;

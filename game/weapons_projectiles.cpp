@@ -534,13 +534,15 @@ void Projectile_Steer()
     if (df::proj_target_x[s] != 0) {
         df::aim_x = df::proj_target_x[s];
         df::aim_y = df::proj_target_y[s];
-    } else {
+    } else if (arrow) {
         df::proj_target_x[s] = df::target_arrow_x - 8;
         df::proj_target_y[s] = df::target_arrow_y;
-        if (!arrow) {
-            df::aim_x = df::cur_x;
-            df::aim_y = df::cur_y;
-        }
+    } else {
+        // Nothing to remember without an arrow. The DOS program remembered
+        // (-8, 0) here, and a weapon launched before its target showed flew
+        // off to the map's top-left corner once the arrow came up.
+        df::aim_x = df::cur_x;
+        df::aim_y = df::cur_y;
     }
     const int x = df::cur_x, y = df::cur_y, sp = df::cur_speed;
     df::on_target = 0;

@@ -275,6 +275,10 @@ TEST_F(Frame, CameraWrapsClampsAndKeepsTheScrollOfAJump)
     df::prev_camera_x = 3;
     frame_camera();
     EXPECT_EQ(df::camera_x, 640 + 11 - 16);
+    // Exactly 0 is the strip's end, not 16 pixels short of it.
+    df::camera_x = 0;
+    frame_camera();
+    EXPECT_EQ(df::camera_x, 640);
 
     df::camera_x = 100;
     df::prev_camera_x = 90;
@@ -438,6 +442,21 @@ TEST_F(Frame, CatapultBoostAndRunwayAttitude)
         EXPECT_EQ(df::player_dir_half, rests ? 13 : 10) << speed;
         EXPECT_EQ(df::ground_attitude_set, rests ? 1 : 0) << speed;
         EXPECT_EQ(df::stall_counter, rests ? 0 : 1) << speed;   // recovery takes one off otherwise
+    }
+    // Every heading rests on the side it faces: 5..29 face left, the rest
+    // right -- half-direction 4 too, never a negative direction.
+    struct Rest { int half; int dir; };
+    for (const Rest r : {Rest{0, 6}, Rest{3, 6}, Rest{4, 6}, Rest{5, 26}, Rest{29, 26}}) {
+        SetUp();
+        df::ground_state = 1;
+        df::ground_attitude = 3;
+        df::player_dir = 2 * r.half;
+        df::player_dir_half = r.half;
+        df::player_speed = 1.0f;
+        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        flight_speed();
+        EXPECT_EQ(df::player_dir, r.dir) << r.half;
+        EXPECT_EQ(df::player_dir_half, r.dir / 2) << r.half;
     }
 }
 

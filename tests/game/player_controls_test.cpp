@@ -83,6 +83,19 @@ TEST_F(Controls, ADeadEngineWindsTheThrottleDown)
     EXPECT_EQ(df::throttle, 0);
 }
 
+TEST_F(Controls, AHeldDigitDoesNotReopenTheThrottleOnAnEmptyTank)
+{
+    // The dry engine closes the throttle each frame; a held digit must not
+    // open it again before the next frame's thrust.
+    df::fuel = 0;
+    hold(10);   // digit 9: throttle 8
+    Player_Controls();
+    EXPECT_EQ(df::throttle, 0);
+    df::fuel = 1;
+    Player_Controls();
+    EXPECT_EQ(df::throttle, 8);
+}
+
 TEST_F(Controls, HelicopterFacingLiftAndDrift)
 {
     df::helicopter = 1;

@@ -342,6 +342,26 @@ TEST_F(Damage, AutomaticEjectionFiresTheArmedSeatOnce)
     EXPECT_EQ(df::refills_left, 0);
 }
 
+TEST_F(Damage, AutomaticEjectionSetsTheNextBonusFromTheEjectingPlayersOwnScore)
+{
+    // Threshold 5000 + 3000 = 8000; a score already past it moves the next
+    // bonus to that score + 1000, whatever the other players have -- the last
+    // of the eight players included.
+    struct Case { int player; int own; int expect; };
+    for (const Case c : {Case{0, 8500, 9500}, Case{7, 12000, 13000}, Case{7, 7000, 9000}}) {
+        SetUp();
+        df::crashed = 1;
+        df::ejection_seat = 1;
+        df::bonus_threshold = 5000;
+        df::bonus_step = 3000;
+        df::current_player = c.player;
+        for (int p = 0; p < 8; ++p) df::player_scores[p] = 50000;
+        df::player_scores[c.player] = c.own;
+        Player_EjectAuto();
+        EXPECT_EQ(df::bonus_threshold, c.expect) << c.player << " " << c.own;
+    }
+}
+
 class Ejection : public Damage {
 protected:
     void SetUp() override

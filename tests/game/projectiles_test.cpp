@@ -191,10 +191,10 @@ TEST_F(Projectiles, SteerWithoutArrowFliesTheFrameAndZeroDistanceStaysPut)
     EXPECT_EQ(df::cur_vx, 12);
     EXPECT_EQ(df::cur_vy, -12);
     EXPECT_EQ(df::cur_frame, 5);  // no wanted direction: the frame keeps turning
-    EXPECT_EQ(df::proj_target_x[0], -8);  // what the game remembers without an arrow
+    EXPECT_EQ(df::proj_target_x[0], 0);  // nothing to remember without an arrow
 
-    // With an arrow far to the left it heads left, level.
-    df::proj_target_x[0] = 0;
+    // The arrow comes up far to the left: it is remembered and the weapon
+    // heads left, level.
     df::target_arrow_x = 208;
     df::target_arrow_y = 900;
     Projectile_Steer();

@@ -483,6 +483,11 @@ TEST_F(Effects, ABlastOnTheBaseSurfaceMarksTheBase)
     df::base_hit = 0;
     Explosion_Damage(2100, 1000, 0, 0, 10, 0);
     EXPECT_EQ(df::base_hit, 0);
+    // A base raised by 64 pixels has its surface at 927: a blast at 960 lands
+    // on it (the column's y lies in 952..968).
+    df::view_y_offset = 64;
+    Explosion_Damage(1500, 960, 0, 0, 10, 0);
+    EXPECT_EQ(df::base_hit, 1);
 }
 
 // A weapon whose blast figure is -10 bursts near the player (the follow

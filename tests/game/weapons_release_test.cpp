@@ -191,6 +191,17 @@ TEST_F(WeaponRelease, GuidedMissileNeedsALockWithinRange)
     EXPECT_EQ(df::projectile_count, 1);
 }
 
+TEST_F(WeaponRelease, GuidedMissileFiredNoseUpStartsLevelWhateverTheSlotHeld)
+{
+    load(0, 2);
+    df::proj_vy[0] = 9;          // left by the slot's last projectile
+    df::dir_dy2_pairs[16] = -3;  // launched climbing
+    press(0);
+    ASSERT_EQ(df::projectile_count, 1);
+    EXPECT_EQ(df::proj_vy[0], 0);
+    EXPECT_EQ(df::proj_vx[0], 1);
+}
+
 TEST_F(WeaponRelease, NothingLeavesWithTwentyOneInFlightAndTheDispenserDisarms)
 {
     df::projectile_count = 21;
@@ -237,11 +248,13 @@ TEST_F(WeaponRelease, DropTankLeavesOnlyAfterTenReleases)
     EXPECT_EQ(df::tank_hold, 8);
     EXPECT_EQ(df::projectile_count, 0);
     EXPECT_EQ(df::rack_load[0], 1);
+    EXPECT_EQ(df::payload_weight, 1000);  // the tank still hangs on its rack
     Weapons_Keys();  // a frame without a press lets go of the count
     EXPECT_EQ(df::tank_hold, 0);
     for (int p = 0; p < 5; ++p) press(0);
     EXPECT_EQ(df::projectile_count, 1);
     EXPECT_EQ(df::rack_load[0], 0);
+    EXPECT_EQ(df::payload_weight, 1000 - 7 - 400 / 4);  // its weight and its fuel, once
     EXPECT_EQ(df::proj_blast_w[0], 300);  // the fuel it takes: 900 - 600
     EXPECT_EQ(df::proj_blast_h[0], 2000);
     EXPECT_EQ(df::fuel_capacity, 1200);   // the other rack carries no tank
