@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts the launcher. Arguments go to Talonvane.
-# The programs land in build/bin: Talonvane, rzport beside it, and make_menu_game.
+# The programs land in build/bin: Talonvane, rzport beside it, make_demo_game and make_menu_game.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup-deps.sh"

@@ -90,7 +90,7 @@ MissionGame::MissionGame()
     story.text = "THE COAST BASE IS READY.\nYOUR FIRST FLIGHT WAITS.\n";
 }
 
-void write_mission_game(const TempDir& game, const MissionGame& missions)
+void write_mission_game(const TempDir& game, const MissionGame& missions, const MapGame& map)
 {
     write_game_exe(game, mission_game_exe());
     PlaneGame planes;
@@ -103,7 +103,7 @@ void write_mission_game(const TempDir& game, const MissionGame& missions)
     game.write("SPR/SPRITES.SPX", spx_file(main_sprites()));
     game.write("DATA/P1.D", plane_records_file(planes.records));
     game.write("DATA/P2.D", flight_data_file(planes.flight));
-    write_map_files(game);
+    write_map_files(game, map);
     game.write("SPR/VEHICA.SPX", spx_file(tagged_sprites(23, 1)));
     write_mission_file(game, 0, missions.campaign);
     write_mission_file(game, 1, missions.training);

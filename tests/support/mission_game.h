@@ -5,6 +5,7 @@
 #pragma once
 
 #include "le_writer.h"
+#include "map_files.h"
 #include "mission_files.h"
 #include "plane_files.h"
 #include "temp_dir.h"
@@ -28,7 +29,8 @@ struct MissionGame {
     MissionGame();
 };
 
-void write_mission_game(const TempDir& game, const MissionGame& missions = MissionGame());
+void write_mission_game(const TempDir& game, const MissionGame& missions = MissionGame(),
+                        const MapGame& map = MapGame());
 
 // In-process: the image filled with the synthetic game's texts, the host
 // started without a window on the virtual clock in fast-forward, the start-up

@@ -23,6 +23,15 @@ TempDir::~TempDir()
 
 void TempDir::mkdir(const std::string& rel) const { fs::create_directories(path_ + "/" + rel); }
 
+bool TempDir::copy_to(const std::string& dest) const
+{
+    std::error_code ec;
+    fs::create_directories(dest, ec);
+    fs::copy(path_, dest, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    if (ec) std::fprintf(stderr, "%s: %s\n", dest.c_str(), ec.message().c_str());
+    return !ec;
+}
+
 void TempDir::write(const std::string& rel, const std::vector<uint8_t>& bytes) const
 {
     fs::path p = fs::path(path_) / rel;

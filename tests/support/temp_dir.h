@@ -19,6 +19,9 @@ public:
     void write(const std::string& rel, const std::vector<uint8_t>& bytes) const;
     void write(const std::string& rel, const std::string& text) const;
     void mkdir(const std::string& rel) const;
+    // Copies everything below the folder into `dest` (created when missing),
+    // over what is there; false with a message on stderr when that fails.
+    bool copy_to(const std::string& dest) const;
 
 private:
     std::string path_;

@@ -1,0 +1,34 @@
+// The demo game folder: the synthetic game with a longer map and missions of
+// each game mode that bring out what the game can do -- enemy aircraft, the
+// flak battery, SAM site and gun of the map's triggers, ground targets, a
+// convoy, ground units, the tanker, a storm, the long-range gun and the aero
+// contest's gates. It is our own data, plainly not the game's.
+//
+//   write_demo_game(folder);   // then: rzport --game-dir folder
+#pragma once
+
+#include "map_files.h"
+#include "mission_game.h"
+#include "temp_dir.h"
+
+// Columns of the demo map's features (tile columns; the runway is 20..29).
+inline constexpr int DEMO_MAP_WIDTH = 240;
+inline constexpr int DEMO_FLAK_COLUMN = 70;
+inline constexpr int DEMO_SAM_COLUMN = 100;
+inline constexpr int DEMO_GUN_COLUMN = 130;
+inline constexpr int DEMO_TARGET_FIRST = 160;   // ground targets, 6 columns
+inline constexpr int DEMO_TARGET_LAST = 165;
+
+// The intro with its files, and what the launcher's folder check looks for
+// besides: the data folders.
+void write_intro_and_folders(const TempDir& game);
+
+MapGame demo_map();
+// A carrier at sea: its deck is the runway (columns 30..45 of row 45) above a
+// hull that reaches the sea floor.
+MapGame demo_sea_map();
+MissionGame demo_missions();
+
+// The whole folder: the mission game on the demo map with the demo missions,
+// the intro, and the data folders the launcher's folder check looks for.
+void write_demo_game(const TempDir& game);
