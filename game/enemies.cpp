@@ -34,12 +34,3 @@ void Commandos_Update() {}
 void TargetVehicle_Spawn() { FatalError("Target vehicles", " is not built yet (rzport stops here)", 1); }
 
 // home base life, bonuses and the alien craft
-void Airbase_Update() {}
-void AirbaseCrew_Update() {}
-void BaseRepair_Update() {}
-void BaseHit_Losses() {}
-void Building_Update() {}
-void Bonus_Spawn() {}
-void Bonus_Update() {}
-void Pickup_Update() {}
-void Alien_Update() {}

@@ -43,6 +43,9 @@ void Airbase_Update();
 void AirbaseCrew_Update();
 void BaseRepair_Update();
 void BaseHit_Losses();
+// Forgets the stock the last weapon loss left, which the next loss of a
+// weapon with one or none in stock falls back on (tests).
+void BaseHit_ResetCarry();
 void Building_Update();
 // The caller sets the spawn point (bonus_spawn_x/y) first.
 void Bonus_Spawn();

@@ -448,7 +448,10 @@ TEST(ObjectivesOnTheMap, AMissionWithoutObjectivesIsCompleteOnTheRunway)
 {
     stand_on_the_runway(MissionGame());
     EXPECT_EQ(df::mission_result, 1);
-    EXPECT_EQ(df::pickup_car_x, df::base_right_x);
+    // The pick-up car was put at the base's right end and has set out from
+    // there towards the aircraft, keeping 32 pixels inside the end.
+    EXPECT_LE(df::pickup_car_x, df::base_right_x - 32);
+    EXPECT_GT(df::pickup_car_x, df::camera_x + df::player_screen_x);
     EXPECT_EQ(df::landing_hold, 1);
     ASSERT_GE(df::message_count, 1);
     EXPECT_STREQ(df::hud_message_texts[df::message_count - 1], df::message_texts[18]);
