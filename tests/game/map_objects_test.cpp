@@ -15,6 +15,7 @@
 #include "exit_capture.h"
 #include "level.h"
 #include "level_mission.h"
+#include "map_reset.h"
 #include "platform.h"
 
 namespace {
@@ -40,13 +41,7 @@ class MapObjects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(g_dseg, 0, sizeof g_dseg);
-        if (!g_MapBuf) Mem_AllocMapBuffers();
-        if (!g_MapVal) Map_AllocValMp2();
-        std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
-        std::memset(g_MapVal, 0, MAP_VAL_SIZE);
-        g_MapGrid[1] = MAP_W;
-        df::map_width = MAP_W;
+        reset_image_and_map(MAP_W);
         g_MapVal[INTACT] = 150;
         g_MapVal[HIT] = 2;
         g_MapVal[WRECK] = 160;
@@ -502,10 +497,10 @@ TEST_F(MapObjects, TheRunwayLightRunsAlongTheBaseAndStartsAgain)
         xs.push_back(df::runway_light_x);
     }
     // Every second call moves it 32; past camera_x + 352 it starts at
-    // camera_x - 64, one pixel left of the view, and is not drawn there.
+    // camera_x - 64. It is drawn only within the view (x up to camera_x + 319,
+    // from camera_x - 63).
     EXPECT_EQ(xs, (std::vector<int>{1380, 1412, 1412, 1444, 1444, 1036}));
-    EXPECT_EQ(queued(), (std::vector<Queued>{{280, 182, 403}, {312, 182, 402}, {312, 182, 403}, {344, 182, 402},
-                                             {344, 182, 403}}));
+    EXPECT_EQ(queued(), (std::vector<Queued>{{280, 182, 403}, {312, 182, 402}, {312, 182, 403}}));
 
     // The other limit: 32 short of the base's right end, and never left of base_left_x + 8.
     df::sprite_queue_count = 0;
