@@ -12,14 +12,3 @@ bool BoxOverlap(int x1, int y1, int x2, int y2, int w, int h)
 {
     return x1 - w < x2 && x2 < x1 + w && y1 - h < y2 && y2 < y1 + h;
 }
-
-// Not built yet: these do nothing until their part of the game lands.
-void Bertha_Update() {}
-void AgentDrop_Update() {}
-void AgentDrop_Release() {}
-void Crate_Update() {}
-void Waypoint_Update() {}
-void Runway_Update() {}
-void BaseRadar_Update() {}
-void Runway_SetEndTargets() {}
-void Carrier_Update() {}

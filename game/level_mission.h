@@ -46,14 +46,22 @@ void Level_DrawOverviewMap(int column, int row);
 // With a camera on a rack, the column under the player is photographed.
 void Recon_PhotoCheck();
 
-// --- map objects ---
+// --- map objects (level_objects.cpp) ---
+// The long-range gun shells the home base until enough of its block is destroyed.
 void Bertha_Update();
+// Marks the agent drop zone (mission words 3..4) and lights fires beside it.
 void AgentDrop_Update();
+// The agent jumps: its crate starts falling from the aircraft.
 void AgentDrop_Release();
+// A crate under a parachute: caught in the aero contest, or landed or lost.
 void Crate_Update();
+// The aero contest's current gate: its posts, and passing it.
 void Waypoint_Update();
+// The light that runs along the runway on storm missions.
 void Runway_Update();
+// The base's radar dish turns while in view, until its tile is destroyed.
 void BaseRadar_Update();
+// At touch-down the service vehicles start from the end of the base out of view.
 void Runway_SetEndTargets();
 // The carrier deck: catapult and hook hold, while stopped or boosted.
 void Carrier_Update();

@@ -1,0 +1,6 @@
+// A clean start for tests of the mission map: a zeroed image and an empty map.
+#pragma once
+
+// Zeroes the image, allocates the map buffers on first use and empties them:
+// `width` columns of tile 0 with no attributes, and map_width set to match.
+void reset_image_and_map(int width);
