@@ -6,18 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <string>
-#include <vector>
 
 #include "dseg_fields.h"
 #include "frame.h"
-#include "mission_game.h"
-#include "temp_dir.h"
+#include "mission_scene.h"
 
 namespace {
-
-bool skip_the_flip(const char* routine) { return std::string(routine) != "Video_FlipPage"; }
 
 void fill_enemy_tables()
 {
@@ -67,35 +61,25 @@ void fill_enemy_tables()
 
 void BM_FrameWithEnemiesFull(benchmark::State& state)
 {
-    TempDir game;
-    write_mission_game(game);
-    if (!start_mission_in_process(game)) {
+    FlyingMission mission;
+    if (!mission.started()) {
         state.SkipWithError("host did not start");
         return;
     }
-    Frame_SetCallHook(skip_the_flip);
-    std::vector<double> us;
     for (auto _ : state) {
-        df::plane_chosen = 1;  // keep flying whatever happens
-        df::crashed = 0;
-        df::eject_state = 0;
-        df::crash_settle_counter = 0;
+        state.PauseTiming();
+        // The aircraft flies on whatever the enemy does to it.
+        df::plane_chosen = 1;
+        df::crashed = df::eject_state = df::crash_settle_counter = 0;
         df::fuel = 3000;
         df::armour = 1000;
         fill_enemy_tables();
-        const auto t0 = std::chrono::steady_clock::now();
+        state.ResumeTiming();
         Mission_Frame();
-        const auto t1 = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-    }
-    Frame_SetCallHook(nullptr);
-    stop_mission_in_process();
-    if (!us.empty()) {
-        std::sort(us.begin(), us.end());
-        state.counters["median_us"] = us[us.size() / 2];
-        state.counters["worst_us"] = us.back();
     }
 }
-BENCHMARK(BM_FrameWithEnemiesFull)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// The median of the repetitions is the figure to read.
+BENCHMARK(BM_FrameWithEnemiesFull)->Iterations(1000)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

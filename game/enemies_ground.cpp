@@ -78,10 +78,11 @@ int guarded(const Count& count, int slots)
     return n;
 }
 
-template <class Table>
-void swap_slots(const Table& t, int a, int b)
+// Entries a and b change places in every table given.
+template <class... Tables>
+void swap_slots(int a, int b, const Tables&... tables)
 {
-    SwapInt(t[a], t[b]);
+    (SwapInt(tables[a], tables[b]), ...);
 }
 
 int attr_at(int col, int row)
@@ -221,10 +222,7 @@ void update_missile(int n)
     df::enemy_missile_life[n] = df::cur_missile_life;
     if (df::cur_x < 0) {
         const int last = df::enemy_missile_count - 1;
-        swap_slots(df::enemy_missile_x, n, last);
-        swap_slots(df::enemy_missile_y, n, last);
-        swap_slots(missile_dir, n, last);
-        swap_slots(df::enemy_missile_life, n, last);
+        swap_slots(n, last, df::enemy_missile_x, df::enemy_missile_y, missile_dir, df::enemy_missile_life);
         df::enemy_missile_count = last;
     }
 }
@@ -232,27 +230,15 @@ void update_missile(int n)
 void remove_shell(int n)
 {
     const int last = df::shell_count - 1;
-    swap_slots(df::shell_x, n, last);
-    swap_slots(df::shell_y, n, last);
-    swap_slots(df::shell_vx, n, last);
-    swap_slots(df::shell_vy, n, last);
-    swap_slots(df::shell_life, n, last);
-    swap_slots(df::shell_calibre, n, last);
+    swap_slots(n, last, df::shell_x, df::shell_y, df::shell_vx, df::shell_vy, df::shell_life, df::shell_calibre);
     df::shell_count = last;
 }
 
 void remove_ground_unit(int f)
 {
     const int last = df::ground_unit_count - 1;
-    swap_slots(df::gunit_x, f, last);
-    swap_slots(df::gunit_y, f, last);
-    swap_slots(unit_speed, f, last);
-    swap_slots(df::gunit_vy, f, last);
-    swap_slots(df::gunit_timer, f, last);
-    swap_slots(unit_missiles, f, last);
-    swap_slots(unit_shells, f, last);
-    swap_slots(df::gunit_strength, f, last);
-    swap_slots(df::gunit_damage, f, last);
+    swap_slots(f, last, df::gunit_x, df::gunit_y, unit_speed, df::gunit_vy, df::gunit_timer, unit_missiles,
+               unit_shells, df::gunit_strength, df::gunit_damage);
     df::ground_unit_count = last;
 }
 
@@ -350,10 +336,7 @@ void update_pilot(int n)
         df::enemy_pilot_state[n] = Clamp(df::enemy_pilot_state[n] + 1, 24, 28);
         if (df::enemy_pilot_state[n] == 28) {
             const int last = df::enemy_pilot_count - 1;
-            swap_slots(df::enemy_pilot_x, n, last);
-            swap_slots(df::enemy_pilot_y, n, last);
-            swap_slots(df::enemy_pilot_state, n, last);
-            swap_slots(df::enemy_pilot_vy, n, last);
+            swap_slots(n, last, df::enemy_pilot_x, df::enemy_pilot_y, df::enemy_pilot_state, df::enemy_pilot_vy);
             df::enemy_pilot_count = last;
         }
     }

@@ -15,6 +15,7 @@
 #include "enemies.h"
 #include "hud.h"
 #include "level.h"
+#include "mission_scene.h"
 #include "platform.h"
 #include "video.h"
 
@@ -23,15 +24,7 @@ namespace {
 constexpr int MAP_W = 200;
 constexpr int GROUND_ROW = 62;
 
-struct Queued {
-    int x, y, number;
-    bool operator==(const Queued&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Queued& q)
-{
-    return os << "sprite " << q.number << " at (" << q.x << ", " << q.y << ")";
-}
+using Queued = QueuedSprite;
 
 // Rand(n) == value for each pair in turn (value -1: any).
 struct Draw {
@@ -44,13 +37,7 @@ protected:
     {
         std::memset(g_dseg, 0, sizeof g_dseg);
         std::memset(g_SpriteTab, 0, sizeof g_SpriteTab);
-        if (!g_MapBuf) Mem_AllocMapBuffers();
-        if (!g_MapVal) Map_AllocValMp2();
-        std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
-        std::memset(g_MapVal, 0, MAP_VAL_SIZE);
-        g_MapGrid[1] = MAP_W;
-        df::map_width = MAP_W;
-        for (int c = 0; c < MAP_W; ++c) g_MapVal[MAP_VAL_GROUND + c] = GROUND_ROW;
+        blank_map(MAP_W, GROUND_ROW);
         df::base_left_x = 3000;
         df::armour = 100;
         df::frame_parity = 1;
@@ -114,14 +101,7 @@ protected:
         return seed;
     }
 
-    static std::vector<Queued> queued()
-    {
-        std::vector<Queued> out;
-        for (int k = 0; k < df::sprite_queue_count; ++k)
-            out.push_back({df::sprite_queue[5 * k + 2], df::sprite_queue[5 * k + 3] - 16,
-                           df::sprite_queue[5 * k + 4]});
-        return out;
-    }
+    static std::vector<Queued> queued() { return queued_sprites(); }
 
     static void solid(int col, int row)
     {
@@ -154,6 +134,14 @@ protected:
         df::gunit_frame[f] = 0;      // missiles
         df::gunit_armour[f] = 100;   // shells
         df::gunit_damage[f] = 0;
+    }
+
+    static void pilot(int n, int x, int y, int state, int vy)
+    {
+        df::enemy_pilot_x[n] = x;
+        df::enemy_pilot_y[n] = y;
+        df::enemy_pilot_state[n] = state;
+        df::enemy_pilot_vy[n] = vy;
     }
 
     static std::string sounds_of(void (*routine)())
@@ -693,10 +681,7 @@ TEST_F(EnemyGround, PilotTumblesAndFalls)
 {
     player_at(1000, 600);
     df::enemy_pilot_count = 1;
-    df::enemy_pilot_x[0] = 1000;
-    df::enemy_pilot_y[0] = 550;
-    df::enemy_pilot_state[0] = 3;
-    df::enemy_pilot_vy[0] = 15;
+    pilot(0, 1000, 550, 3, 15);
     df::briefing_word_65948 = 1;  // the warning was heard
     const int states[] = {4, 1, 2};
     int y = 550;
@@ -724,13 +709,8 @@ TEST_F(EnemyGround, PilotLands)
     df::mission_word_67396 = 1;  // sway step
     df::briefing_word_65948 = 1;
     df::enemy_pilot_count = 2;
-    df::enemy_pilot_x[1] = 900;
-    df::enemy_pilot_y[1] = 960;
-    df::enemy_pilot_state[1] = 7;
-    df::enemy_pilot_vy[1] = 27;
-    df::enemy_pilot_x[0] = 950;
-    df::enemy_pilot_y[0] = 400;
-    df::enemy_pilot_state[0] = 8;
+    pilot(1, 900, 960, 7, 27);
+    pilot(0, 950, 400, 8, 0);
 
     EnemyPilots_Update();
     const std::vector<Queued> canopy{{900 - df::camera_x, 960 - df::camera_y, 57}};
@@ -755,9 +735,7 @@ TEST_F(EnemyGround, PilotWarningSoundsOnce)
 {
     player_at(1000, 900);
     df::enemy_pilot_count = 1;
-    df::enemy_pilot_x[0] = 1000;
-    df::enemy_pilot_y[0] = 850;
-    df::enemy_pilot_state[0] = 1;
+    pilot(0, 1000, 850, 1, 0);
     seed_for({{50, 1}});
     EXPECT_EQ(sounds_of(EnemyPilots_Update), "sfx 22 freq 4000 vol 63\n");
     EXPECT_EQ(int(df::briefing_word_65948), 1);
