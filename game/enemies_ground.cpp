@@ -85,11 +85,6 @@ void swap_slots(int a, int b, const Tables&... tables)
     (SwapInt(tables[a], tables[b]), ...);
 }
 
-int attr_at(int col, int row)
-{
-    return Map_GetTileAttr(Clamp(col, 0, df::map_width - 1), row, 0);
-}
-
 // Five barrel positions from pointing left to pointing right, steeper the
 // closer the player flies above.
 template <class Aim>
@@ -390,7 +385,7 @@ void Flak_Fire()
     const int sound = Rand(1) * 23 + 4;
     Sfx_Play(sound, Rand(2000) - ground_level / 200 + 6000, 63, bx);
     flak_fired = 1;
-    if (attr_at(df::flak_burst_col, df::flak_burst_row) > 126) return;
+    if (Map_GetTileAttr(df::flak_burst_col, df::flak_burst_row, 0) > 126) return;  // inside solid ground
     if (BoxOverlap(bx, by, point_x(), point_y(), 8, 8)) {
         df::damage_cause = 2;
         Player_DamageSystems();

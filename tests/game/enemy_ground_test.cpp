@@ -643,10 +643,12 @@ TEST_F(EnemyGround, GroundUnitLaunchesMissiles)
 }
 
 // Damage above 4 destroys a unit: a big explosion where it stands, and the
-// last unit (already moved this frame) takes its slot.
+// last unit (already moved this frame) takes its slot. A damaged unit in
+// view trails smoke.
 TEST_F(EnemyGround, GroundUnitDestroyed)
 {
-    player_at(100, -500);
+    df::camera_x = 1400;  // unit 1 in view, unit 0 and its blast left of it
+    df::camera_y = 800;
     df::ground_unit_count = 2;
     ground_unit(0, 1000, 950, 3, 0);
     ground_unit(1, 1500, 900, 3, 0);
@@ -659,6 +661,13 @@ TEST_F(EnemyGround, GroundUnitDestroyed)
     EXPECT_EQ(int(df::blast_origin_x), 1000);
     EXPECT_EQ(int(df::blast_origin_y), 950);
     EXPECT_EQ(int(df::last_blast), 2000);
+
+    ASSERT_EQ(int(df::particle_count), 1);
+    EXPECT_EQ(int(df::particle_table[0]), 1500 * 256);
+    EXPECT_EQ(int(df::particle_table[1]), 900 * 256);
+    EXPECT_GE(int(df::particle_table[5]), 12);
+    EXPECT_LE(int(df::particle_table[5]), 16);
+    EXPECT_EQ(int(df::particle_table[6]), 24);
 }
 
 // The count from the image is cut to the four slots of the unit tables.
