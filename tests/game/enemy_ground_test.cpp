@@ -287,6 +287,25 @@ TEST_F(EnemyGround, ShellHitBoxGrowsWithCalibre)
     }
 }
 
+// With the follow camera in use the enemy aims into its view: the player's
+// point is the follow camera plus the player's screen position.
+TEST_F(EnemyGround, FollowCameraMovesThePlayersPoint)
+{
+    player_at(1000, 500);
+    df::alt_camera_x = 2000;
+    df::alt_camera_y = 300;
+    df::shell_count = 2;
+    shell(0, 1000, 500, 0, 0, 5, 1);  // at the aircraft: not where the enemy looks
+    shell(1, 2170, 390, 0, 0, 5, 1);
+    EnemyShells_Update();
+    EXPECT_EQ(int(df::view_origin_x), 2000);
+    EXPECT_EQ(int(df::view_origin_y), 300);
+    ASSERT_EQ(int(df::shell_count), 1);
+    EXPECT_EQ(int(df::shell_x[0]), 1000);
+    EXPECT_EQ(int(df::blast_origin_x), 2160);
+    EXPECT_EQ(int(df::blast_origin_y), 400);
+}
+
 // Gravity every other frame; a shell is drawn as one pixel while in view and
 // dropped when its life runs out, the last shell taking its place.
 TEST_F(EnemyGround, ShellsFallAndExpire)
