@@ -15,17 +15,6 @@ void Lock_Draw(int, int, int, int, int, int, int) {}
 void Sfx_RandomAmbient() {}
 
 // guns, missiles and ground units
-void Gun_Draw() {}
-void Flak_Draw() {}
-void SAM_Draw() {}
-void Gun_Fire() {}
-void Flak_Fire() {}
-void SAM_Fire() {}
-void EnemyShells_Update() {}
-void EnemyMissiles_Update() {}
-void EnemyGround_Update() {}
-void EnemyPilots_Update() {}
-void TV_FireShell() {}
 
 // convoy, target vehicles and commandos
 void Convoy_Update() {}

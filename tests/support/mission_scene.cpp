@@ -1,0 +1,60 @@
+#include "mission_scene.h"
+
+#include <cstring>
+#include <string>
+
+#include "dseg_fields.h"
+#include "frame.h"
+#include "level.h"
+#include "mission_game.h"
+#include "temp_dir.h"
+
+void blank_map(int width, int ground_row)
+{
+    if (!g_MapBuf) Mem_AllocMapBuffers();
+    if (!g_MapVal) Map_AllocValMp2();
+    std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
+    std::memset(g_MapVal, 0, MAP_VAL_SIZE);
+    g_MapGrid[0] = static_cast<uint8_t>(width >> 8);  // the grid's width is big-endian
+    g_MapGrid[1] = static_cast<uint8_t>(width);
+    df::map_width = width;
+    for (int c = 0; c < width; ++c) g_MapVal[MAP_VAL_GROUND + c] = static_cast<uint8_t>(ground_row);
+}
+
+std::ostream& operator<<(std::ostream& os, const QueuedSprite& q)
+{
+    return os << "sprite " << q.number << " at (" << q.x << ", " << q.y << ")";
+}
+
+// The queue keeps y 16 lower than asked (the sprites' top margin).
+std::vector<QueuedSprite> queued_sprites()
+{
+    std::vector<QueuedSprite> out;
+    for (int k = 0; k < df::sprite_queue_count; ++k)
+        out.push_back({df::sprite_queue[5 * k + 2], df::sprite_queue[5 * k + 3] - 16, df::sprite_queue[5 * k + 4]});
+    return out;
+}
+
+struct FlyingMission::Folder {
+    TempDir game;
+};
+
+namespace {
+bool skip_the_flip(const char* routine) { return std::string(routine) != "Video_FlipPage"; }
+}  // namespace
+
+FlyingMission::FlyingMission() : folder_(new Folder)
+{
+    write_mission_game(folder_->game);
+    started_ = start_mission_in_process(folder_->game);
+    if (started_) Frame_SetCallHook(skip_the_flip);
+}
+
+FlyingMission::~FlyingMission()
+{
+    if (started_) {
+        Frame_SetCallHook(nullptr);
+        stop_mission_in_process();
+    }
+    delete folder_;
+}
