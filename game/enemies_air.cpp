@@ -619,8 +619,11 @@ void EnemyBomber_Spawn()
 
 void EnemyAir_Update()
 {
+    // An emptied slot (x = -999) waits for its decision step to be removed;
+    // moving it would wrap it back onto the map as a live aircraft.
     const int live = Clamp(df::enemy_air_active, 0, AIR_SLOTS);
-    for (int i = 0; i < live; ++i) move_aircraft(i);
+    for (int i = 0; i < live; ++i)
+        if (df::air_x[i] >= -998) move_aircraft(i);
     // Only one aircraft decides per frame, by the frame's parity.
     decide(std::max(std::min<int>(df::frame_parity, df::enemy_air_active - 1), 0));
 }
