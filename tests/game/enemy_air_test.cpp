@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "dseg_fields.h"
 #include "enemies.h"
@@ -25,19 +27,25 @@ constexpr int k_sin6[16] = {0, -2, -4, -6, -6, -6, -4, -2, 0, 2, 4, 6, 6, 6, 4, 
 // Weapon id 20 + t is a weapon of type t.
 int weapon_of(int type) { return 20 + type; }
 
+// An empty map MAP_W columns wide with its ground at the bottom row.
+void open_sky()
+{
+    if (!g_MapBuf) Mem_AllocMapBuffers();
+    if (!g_MapVal) Map_AllocValMp2();
+    std::fill_n(g_MapGrid, MAP_GRID_SIZE, uint8_t{0});
+    std::fill_n(g_MapVal, MAP_VAL_SIZE, uint8_t{0});
+    g_MapGrid[1] = MAP_W;
+    df::map_width = MAP_W;
+    std::fill_n(g_MapVal + MAP_VAL_GROUND, MAP_W, uint8_t{MAP_ROWS - 1});
+}
+
 class EnemyAir : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::memset(g_dseg, 0, sizeof g_dseg);
         std::memset(g_SpriteTab, 0, sizeof g_SpriteTab);
-        if (!g_MapBuf) Mem_AllocMapBuffers();
-        if (!g_MapVal) Map_AllocValMp2();
-        std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
-        std::memset(g_MapVal, 0, MAP_VAL_SIZE);
-        g_MapGrid[1] = MAP_W;
-        df::map_width = MAP_W;
-        for (int c = 0; c < MAP_W; ++c) g_MapVal[MAP_VAL_GROUND + c] = MAP_ROWS - 1;
+        open_sky();
         for (int h = 0; h < 16; ++h) {
             df::dir_cos8[h] = k_cos8[h];
             df::dir_sin6[h] = k_sin6[h];
@@ -192,27 +200,28 @@ TEST_F(EnemyAir, ARequestBeyondFiveFillsOnlyTheFiveSlots)
 
 TEST_F(EnemyAir, RemovingASlotMovesTheLastAircraftIntoIt)
 {
+    // The fourteen per-aircraft tables; the bail-out words start at record_next.
+    const uint32_t tables[] = {df::air_x.offset,       df::air_y.offset,        df::air_damage.offset,
+                               df::air_heading.offset, df::air_speed.offset,    df::air_climb.offset,
+                               df::air_type.offset,    df::air_hit.offset,      df::air_smoke_x.offset,
+                               df::air_smoke_y.offset, df::air_missiles.offset, df::air_bombs.offset,
+                               df::air_sprite_base.offset, df::record_next.offset};
+    const auto slot = [&](int i) {
+        std::vector<int32_t> words;
+        for (const uint32_t t : tables) words.push_back(le_load<int32_t>(g_dseg + t + 4 * i));
+        return words;
+    };
+    // Every word of every slot different (x and y tables are read first, so
+    // the interleaved writes leave each word its own offset).
+    for (const uint32_t t : tables)
+        for (uint32_t k = 0; k < 5; ++k) le_store<int32_t>(g_dseg + t + 4 * k, int32_t(t + 4 * k));
     df::enemy_air_active = 3;
-    for (int i = 0; i < 3; ++i) {
-        place(i, 100 * (i + 1), 10 * (i + 1), i, i + 2);
-        df::air_damage[i] = i;
-        df::air_bombs[i] = 7 * i;
-        df::air_missiles[i] = 3 * i;
-        df::air_sprite_base[i] = i == 2 ? 129 : 0;
-        df::air_smoke_y[i] = 40 + i;
-    }
+    const auto first = slot(0), last = slot(2), middle = slot(1);
     air_remove(0);
     EXPECT_EQ(df::enemy_air_active, 2);
-    EXPECT_EQ(df::air_x[0], 300);
-    EXPECT_EQ(df::air_y[0], 30);
-    EXPECT_EQ(df::air_heading[0], 2);
-    EXPECT_EQ(df::air_speed[0], 4);
-    EXPECT_EQ(df::air_damage[0], 2);
-    EXPECT_EQ(df::air_bombs[0], 14);
-    EXPECT_EQ(df::air_missiles[0], 6);
-    EXPECT_EQ(df::air_sprite_base[0], 129);
-    EXPECT_EQ(df::air_smoke_y[0], 42);
-    EXPECT_EQ(df::air_x[1], 200);
+    EXPECT_EQ(slot(0), last);
+    EXPECT_EQ(slot(1), middle);
+    EXPECT_EQ(slot(2), first);
 }
 
 // --- movement pass ------------------------------------------------------------
