@@ -325,6 +325,51 @@ protected:
     }
 };
 
+TEST_F(EnemyDecision, TheWantedDirectionFollowsTheRules)
+{
+    // The steering table turns a heading-0 aircraft to want_dx + 4 want_dy + 5,
+    // so the heading afterwards tells which way it wanted to go.
+    for (int k = -5; k <= 5; ++k) {
+        df::steer_dir_index[k] = k + 5;
+        df::steer_turn[k + 5] = k + 5;
+    }
+    const auto heading_for = [](int dx, int dy) { return dx + 4 * dy + 5; };
+    const struct {
+        const char* what;
+        int x, y, damage, ground_row;
+        int heading, mode, climb, speed;
+    } cases[] = {
+        // Up and left towards the player; wanting up, it climbs.
+        {"chase", 1600, 300, 0, 63, heading_for(-1, -1), 0, 9, 6},
+        // Ground ahead within three rows: straight up.
+        {"terrain", 1600, 300, 0, 20, heading_for(0, -1), 2, 9, 6},
+        // Near the map's right end it turns back.
+        {"map end", 2700, 300, 0, 63, heading_for(-1, -1), 1, 9, 6},
+        // Far above the view: it stalls and drops.
+        {"stalled", 1600, -500, 0, 63, heading_for(0, 1), 2, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int col = 0; col < MAP_W; ++col) g_MapVal[MAP_VAL_GROUND + col] = uint8_t(c.ground_row);
+        df::sprite_queue_count = 0;
+        df::locked_target = -1;
+        place(0, c.x, c.y, 0, 5);
+        df::air_damage[0] = c.damage;
+        df::air_missiles[0] = 0;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_heading[0], c.heading);
+        EXPECT_EQ(df::air_mode, c.mode);
+        EXPECT_EQ(df::air_climb[0], c.climb);
+        EXPECT_EQ(df::air_speed[0], c.speed);
+    }
+    // A damaged aircraft wants down, and left, right or straight at random.
+    place(0, 1600, 300, 0, 5);
+    df::air_damage[0] = 1;
+    EnemyAir_Update();
+    EXPECT_GE(df::air_heading[0], heading_for(-1, 1));
+    EXPECT_LE(df::air_heading[0], heading_for(1, 1));
+}
+
 TEST_F(EnemyDecision, ShotDownFighterScoresAndTheNextOneComesIn)
 {
     const struct {
