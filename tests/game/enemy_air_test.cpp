@@ -429,27 +429,20 @@ TEST_F(EnemyDecision, ShotDownFighterScoresAndTheNextOneComesIn)
 
 TEST_F(EnemyDecision, AKillAboveTheBigBonusScoreDrawsNoChanceForTheBonus)
 {
-    // The wreck is over a column whose ground is far below, so the blast walk
-    // draws the same numbers in both runs; only the bonus chance differs.
-    df::difficulty = 0;
-    df::mission_words[5] = 1;
-    place(0, 1500, 300, 8, 5);
-    df::air_damage[0] = 6;
-    df::player_scores[0] = 300000;
-    df::big_bonus_threshold = 250000;
-    EnemyAir_Update();
-    const uint32_t above = df::rand_seed;
-
-    SetUp();
-    df::difficulty = 0;
-    df::mission_words[5] = 1;
-    place(0, 1500, 300, 8, 5);
-    df::air_damage[0] = 6;
-    df::player_scores[0] = 0;
-    df::big_bonus_threshold = 250000;
-    df::bonus_active = 0;
-    EnemyAir_Update();
-    EXPECT_EQ(df::rand_seed, seed_after(above, 1));
+    // Both wrecks fall in the same place, so the blast walk draws the same
+    // numbers in both runs; only the bonus chance differs.
+    const auto shoot_down = [this](int score) {
+        SetUp();
+        df::mission_words[5] = 1;
+        place(0, 1500, 300, 8, 5);
+        df::air_damage[0] = 6;
+        df::player_scores[0] = score;
+        df::big_bonus_threshold = 250000;
+        EnemyAir_Update();
+        return df::rand_seed.get();
+    };
+    const uint32_t above = shoot_down(300000);
+    EXPECT_EQ(shoot_down(0), seed_after(above, 1));
 }
 
 TEST_F(EnemyDecision, HittingTheGroundBlowsItUpAndGroundsThePad)
