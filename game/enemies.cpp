@@ -7,12 +7,6 @@
 // Not built yet: these do nothing until their part of the game lands.
 
 // enemy aircraft (the request is taken and nobody comes)
-void EnemyBomber_Spawn() { df::bombers_to_spawn = 0; }
-void EnemyAir_Update() {}
-void Enemy_DropBomb() {}
-void Lock_Facing(int) {}
-void Lock_Draw(int, int, int, int, int, int, int) {}
-void Sfx_RandomAmbient() {}
 
 // guns, missiles and ground units
 

@@ -7,6 +7,8 @@
 // bomber timer and score-driven raid).
 void EnemyBomber_Spawn();
 void EnemyAir_Update();
+// Takes an aircraft out of the live slots: the last live slot moves into it.
+void air_remove(int slot);
 // The aircraft being handled (or a support aircraft) releases one weapon.
 void Enemy_DropBomb();
 // The lock marker: the player's facing signs, and the marker drawn towards a
