@@ -28,10 +28,6 @@ void EnemyPilots_Update() {}
 void TV_FireShell() {}
 
 // convoy, target vehicles and commandos
-void Convoy_Update() {}
-void TargetVehicles_Update() {}
-void Commandos_Update() {}
-void TargetVehicle_Spawn() { FatalError("Target vehicles", " is not built yet (rzport stops here)", 1); }
 
 // home base life, bonuses and the alien craft
 void Airbase_Update() {}
