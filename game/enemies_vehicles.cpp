@@ -223,7 +223,7 @@ void convoy_move(int n, int& x, int& y, int& speed)
 void convoy_remove(int n)
 {
     if (df::convoy_linked == 1) df::convoy_linked = 2;
-    const int t = df::convoy_count;
+    const int t = count_within(df::convoy_count, CONVOY_CAPACITY);
     const auto lead = df::walker_stop[0];  // the image keeps the convoy's lead index here
     if (n == lead) {
         lead = t - 1;
@@ -245,7 +245,7 @@ void convoy_remove(int n)
 
 void tv_remove(int v)
 {
-    const int last = df::target_vehicle_count - 1;
+    const int last = count_within(df::target_vehicle_count, TARGET_VEHICLE_CAPACITY) - 1;
     SwapInt(df::tv_x[v], df::tv_x[last]);
     SwapInt(df::tv_y[v], df::tv_y[last]);
     // The DOS program left the state behind, so the vehicle moved into this
@@ -279,7 +279,7 @@ void tv_fire(int v, int x, int y)
 
 void commando_remove(int c)
 {
-    const int last = df::commando_count - 1;
+    const int last = count_within(df::commando_count, COMMANDO_CAPACITY) - 1;
     SwapInt(df::commando_x[c], df::commando_x[last]);
     SwapInt(df::commando_y[c], df::commando_y[last]);
     SwapInt(df::commando_state[c], df::commando_state[last]);
