@@ -4,15 +4,18 @@
 
 #include <cstring>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dseg_fields.h"
 #include "enemies.h"
 #include "level.h"
+#include "map_files.h"
 #include "mission_game.h"
 #include "platform.h"
 #include "process.h"
+#include "sprite_writer.h"
 #include "temp_dir.h"
 #include "video.h"
 
@@ -632,17 +635,25 @@ TEST_F(Vehicles, CommandoClimbsWhereGroundIsDrawnAtItsFeet)
 
 // --- the whole game ---
 
-// A campaign from the menu into a mission that carries target vehicles: the
-// outer loop spawns them, and the mission's trace shows them driving.
-TEST(VehiclesRun, CampaignMissionWithTargetVehicles)
+// A campaign from the menu into a mission that carries target vehicles and a
+// convoy: the outer loop spawns the vehicles, the briefing sets up the convoy,
+// and the mission's trace shows both on the map, the convoy driving.
+TEST(VehiclesRun, CampaignMissionWithTargetVehiclesAndAConvoy)
 {
     TempDir game;
     MissionGame missions;
     while (missions.campaign.size() < 9) missions.campaign.push_back(missions.campaign[1]);
     missions.campaign[2].words[0] = 0;
-    missions.campaign[8].words[3] = 20;
-    missions.campaign[8].words[0] = 100;
+    MissionRecord& m = missions.campaign[8];
+    m.words[0] = 100;
+    m.words[3] = 36;     // target vehicles before column 36, which the convoy makes for
+    m.words[9] = 2;      // two vehicles of type 0 at x 320 and 360 on the runway (row 49)
+    m.words[10] = 14;
+    m.words[13] = 1;
+    m.words[17] = 776;
+    m.words[18] = 40;
     write_mission_game(game, missions);
+    game.write("SPR/CONVOA0.SPX", spx_file(tagged_sprites(6, 0)));
     const EnvList env{{"RZ_VCLOCK", "1"},   {"RZ_FAST", "1"},      {"RZ_KEYS", "1.2:1C,5.0:1C,9.0:1C"},
                       {"RZ_QUIT_AFTER", "16"}, {"RZ_SEED", "3"}, {"RZ_MISSION", "8"},
                       {"RZ_TRACE", "1"}};
@@ -650,4 +661,9 @@ TEST(VehiclesRun, CampaignMissionWithTargetVehicles)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(std::regex_search(r.out, std::regex(" tv [1-6] "))) << r.out.substr(0, 2000);
+    static const std::regex convoy_line(R"( convoy [12] .* cv0 (-?\d+),(-?\d+) st)");
+    std::set<int> convoy_x;
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), convoy_line); it != std::sregex_iterator(); ++it)
+        convoy_x.insert(std::stoi((*it)[1]));
+    EXPECT_GT(convoy_x.size(), 10u) << r.out.substr(0, 2000);
 }
