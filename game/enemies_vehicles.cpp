@@ -36,8 +36,8 @@ int count_within(int count, int capacity) { return std::clamp(count, 0, capacity
 int player_x() { return df::camera_x + df::player_screen_x; }
 int player_y() { return df::camera_y + df::player_screen_y; }
 
-// The pixel at world-relative screen point (sx, sy) of the page being drawn,
-// as Video_ReadPixel reports it (0 for nothing drawn there).
+// The pixel at (sx, sy) of the page being drawn, as Video_ReadPixel reports
+// it: 0 where nothing solid was drawn.
 int drawn(int sx, int sy) { return Video_ReadPixel(sx, sy, df::draw_page_base); }
 
 void add_score(int points) { df::player_scores[df::current_player] += points; }
@@ -56,8 +56,8 @@ void shell_at(int x, int y)
     df::shell_count = n + 1;
 }
 
-// A rocket from a convoy vehicle at (x, y): a projectile of the player's
-// projectile tables, flying as an unguided enemy rocket.
+// A rocket from a convoy vehicle at (x, y): it flies as a projectile of kind
+// 2 in the same tables as the player's weapons.
 void convoy_rocket(int x, int y)
 {
     const int k = df::projectile_count;
