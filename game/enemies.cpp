@@ -11,9 +11,5 @@
 // guns, missiles and ground units
 
 // convoy, target vehicles and commandos
-void Convoy_Update() {}
-void TargetVehicles_Update() {}
-void Commandos_Update() {}
-void TargetVehicle_Spawn() { FatalError("Target vehicles", " is not built yet (rzport stops here)", 1); }
 
 // home base life, bonuses and the alien craft

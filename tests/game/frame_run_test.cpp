@@ -209,9 +209,8 @@ TEST(MissionRun, TheSameSeedAndKeysFlyTheSameFlight)
 }
 
 // Chaos flights: random key scripts over the flight, cockpit and weapon keys
-// with random seeds. Every flight ends by the quit timer or at the first
-// stage of the game not built yet, never by a crash or a hang (the sanitizer
-// build runs this too).
+// with random seeds. Every flight ends by the quit timer, never by a crash or
+// a hang (the sanitizer build runs this too).
 TEST(MissionRun, ChaosFlights)
 {
     TempDir game;
@@ -240,8 +239,7 @@ TEST(MissionRun, ChaosFlights)
             }
         }
         const ProcessResult r = fly(game, "", script, "60", std::to_string(seed));
-        const bool ended_well = r.status == 0 || (r.status == 1 && r.err.find("is not built yet") != std::string::npos);
-        EXPECT_TRUE(ended_well) << "seed " << seed << ": status " << r.status << "\n" << r.err;
+        EXPECT_EQ(r.status, 0) << "seed " << seed << "\n" << r.err;
     }
 }
 

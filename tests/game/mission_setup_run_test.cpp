@@ -85,8 +85,8 @@ TEST(CampaignRun, StoryBriefingAndHangarThenTheMission)
 }
 
 // Random key presses from the main menu onwards: whatever the player does, the
-// game ends by the quit timer, by quitting, or at the first stage not built
-// yet, never by a crash (the sanitizer build runs this too).
+// game ends by the quit timer or by quitting, never by a crash (the sanitizer
+// build runs this too).
 TEST(CampaignRun, ChaosFromTheMainMenu)
 {
     TempDir game;
@@ -106,7 +106,6 @@ TEST(CampaignRun, ChaosFromTheMainMenu)
         const EnvList env{{"RZ_VCLOCK", "1"},       {"RZ_FAST", "1"}, {"RZ_KEYS", script},
                           {"RZ_QUIT_AFTER", "90"}, {"RZ_SEED", std::to_string(seed)}};
         const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 120);
-        const bool ended_well = r.status == 0 || (r.status == 1 && r.err.find("is not built yet") != std::string::npos);
-        EXPECT_TRUE(ended_well) << "seed " << seed << ": status " << r.status << "\n" << r.err;
+        EXPECT_EQ(r.status, 0) << "seed " << seed << "\n" << r.err;
     }
 }
