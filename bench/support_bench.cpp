@@ -7,19 +7,12 @@
 // The goal is a median under 500 us.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <string>
 #include <vector>
 
 #include "dseg_fields.h"
-#include "frame.h"
-#include "mission_game.h"
-#include "temp_dir.h"
+#include "frame_timing.h"
 
 namespace {
-
-bool skip_the_flip(const char* routine) { return std::string(routine) != "Video_FlipPage"; }
 
 int player_x() { return df::player_screen_x + df::camera_x; }
 int player_y() { return df::player_screen_y + df::camera_y; }
@@ -43,21 +36,21 @@ void keep_everyone_busy(int camera_x)
         df::tow_rope = 96;
         df::tow_frame = 1;
     }
-    if (df::transport_active == 0 || df::transport_x < px - 100) {
-        df::transport_active = 1;
-        df::transport_call_x = px;
-        df::transport_x = px + 100;
-        df::transport_y = py - 40;
+    // The transport and the B52 are called to the player's position and
+    // come in from 100 pixels before it.
+    const auto call_again = [px](auto active, auto call_x, auto x, auto y, int height) {
+        if (active != 0 && x >= px - 100) return false;
+        active = 1;
+        call_x = px;
+        x = px + 100;
+        y = height;
+        return true;
+    };
+    if (call_again(df::transport_active, df::transport_call_x, df::transport_x, df::transport_y, py - 40)) {
         df::transport_phase = 0;
         df::transport_gear = 4;
     }
-    if (df::b52_active == 0 || df::b52_x < px - 100) {
-        df::b52_active = 1;
-        df::b52_call_x = px;
-        df::b52_x = px + 100;
-        df::b52_y = py - 60;
-        df::b52_smoke = 2;
-    }
+    if (call_again(df::b52_active, df::b52_call_x, df::b52_x, df::b52_y, py - 60)) df::b52_smoke = 2;
     if (df::ground_force_active == 0) {
         df::ground_force_active = 1;
         df::ground_force_x = px + 40;
@@ -88,37 +81,26 @@ void keep_everyone_busy(int camera_x)
 void BM_SupportFrame(benchmark::State& state)
 {
     TempDir game;
-    write_mission_game(game);
-    if (!start_mission_in_process(game)) {
+    if (!start_timed_mission(game)) {
         state.SkipWithError("host did not start");
         return;
     }
-    Frame_SetCallHook(skip_the_flip);
     df::helicopter = 1;
     const int start_x = df::camera_x;
     std::vector<double> us;
     double sprites = 0;
     for (auto _ : state) {
-        df::plane_chosen = 1;
-        df::crashed = 0;
-        df::eject_state = 0;
-        df::crash_settle_counter = 0;
-        df::fuel = 3000;
+        keep_attempt_going();
         keep_everyone_busy(start_x);
-        const auto t0 = std::chrono::steady_clock::now();
-        Mission_Frame();
-        const auto t1 = std::chrono::steady_clock::now();
-        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        us.push_back(timed_mission_frame());
         sprites += df::sprite_queue_count;
     }
-    Frame_SetCallHook(nullptr);
-    stop_mission_in_process();
-    if (!us.empty()) {
-        std::sort(us.begin(), us.end());
-        state.counters["median_us"] = us[us.size() / 2];
-        state.counters["worst_us"] = us.back();
-        state.counters["sprites_per_frame"] = sprites / double(us.size());
-    }
+    stop_timed_mission();
+    if (us.empty()) return;
+    const FrameTimes t = frame_times(us);
+    state.counters["median_us"] = t.median_us;
+    state.counters["worst_us"] = t.worst_us;
+    state.counters["sprites_per_frame"] = sprites / double(us.size());
 }
 BENCHMARK(BM_SupportFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 

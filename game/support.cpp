@@ -92,6 +92,23 @@ void drop(int weapon, int x, int y, int heading)
 
 bool projectile_room() { return df::projectile_count < k_projectile_room; }
 
+// An aircraft of the given parts in view: a shot-down one is drawn broken in
+// two, and the caller draws a whole one (true).
+struct Airframe {
+    int x, y;
+    bool down;
+    int wreck_a, wreck_b;
+};
+
+template <class Drift>
+bool draw_whole(const Airframe& a, Drift drift)
+{
+    if (!on_screen(a.x, a.y)) return false;
+    if (!a.down) return true;
+    drift = wreck(a.x, a.y, a.wreck_a, a.wreck_b, drift);
+    return false;
+}
+
 // --- the glider's tow plane --------------------------------------------------
 
 void draw_tow(int glider_x)
@@ -175,11 +192,9 @@ void draw_transport()
 {
     const int x = df::transport_x;
     const int y = df::transport_y;
-    if (!on_screen(x, y)) return;
-    if (df::transport_down != 0) {
-        df::transport_wreck_drift = wreck(x, y, k_transport_wreck_a, k_transport_wreck_b, df::transport_wreck_drift);
+    if (!draw_whole({x, y, df::transport_down != 0, k_transport_wreck_a, k_transport_wreck_b},
+                    df::transport_wreck_drift))
         return;
-    }
     const int phase = transport_phase_index();
     const int gear = df::transport_gear;
     if (gear > 0 && phase == 0) {
@@ -240,11 +255,7 @@ void draw_b52()
 {
     const int x = df::b52_x;
     const int y = df::b52_y;
-    if (!on_screen(x, y)) return;
-    if (df::b52_down != 0) {
-        df::b52_wreck_drift = wreck(x, y, k_b52_wreck_a, k_b52_wreck_b, df::b52_wreck_drift);
-        return;
-    }
+    if (!draw_whole({x, y, df::b52_down != 0, k_b52_wreck_a, k_b52_wreck_b}, df::b52_wreck_drift)) return;
     queue_world(x, y, k_b52);
     if (Rand(1) == 1 && df::b52_smoke <= 4) {
         const int life = Rand(4) + 12;
@@ -319,10 +330,7 @@ void draw_raid()
 {
     const int x = df::raid_x;
     const int y = df::raid_y;
-    if (!on_screen(x, y)) return;
-    if (df::raid_down != 0)
-        df::raid_wreck_drift = wreck(x, y, k_raid_wreck_a, k_raid_wreck_b, df::raid_wreck_drift);
-    else
+    if (draw_whole({x, y, df::raid_down != 0, k_raid_wreck_a, k_raid_wreck_b}, df::raid_wreck_drift))
         queue_world(x, y, k_raid);
 }
 

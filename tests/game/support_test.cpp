@@ -12,36 +12,16 @@
 #include "dseg_fields.h"
 #include "level.h"
 #include "platform.h"
+#include "sprite_queue_reader.h"
 #include "sprite_writer.h"
 #include "support.h"
 #include "video.h"
 
 namespace {
 
-struct Queued {
-    int x, y, number;
-    bool operator==(const Queued&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Queued& q)
-{
-    return os << "sprite " << q.number << " at (" << q.x << ", " << q.y << ")";
-}
-
-std::vector<Queued> queued()
-{
-    std::vector<Queued> out;
-    for (int k = 0; k < df::sprite_queue_count; ++k)
-        out.push_back({df::sprite_queue[5 * k + 2], df::sprite_queue[5 * k + 3] - 16, df::sprite_queue[5 * k + 4]});
-    return out;
-}
-
-bool was_queued(int number)
-{
-    for (const Queued& q : queued())
-        if (q.number == number) return true;
-    return false;
-}
+using Queued = QueuedSprite;
+std::vector<Queued> queued() { return queued_sprites(); }
+bool was_queued(int number) { return sprite_was_queued(number); }
 
 // A seed whose next draws make `want` true, found by drawing them.
 uint32_t seed_where(const std::function<bool()>& want)
