@@ -559,6 +559,25 @@ TEST_F(Passenger, WalksToTheAircraftThatLandedBesideIt)
     EXPECT_EQ(df::column_trigger, 0);
 }
 
+// It keeps to the ground as drawn: a ground pixel under its feet moves it a
+// line down, one on the line of its feet a line up, and a frame in which it
+// moved so takes no step toward the aircraft.
+TEST_F(Passenger, FollowsTheDrawnGround)
+{
+    struct Case { int line; int dy; int dx; };
+    const Case cases[] = {{101, 1, 0}, {100, -1, 0}, {-1, 0, 1}};
+    for (const Case& c : cases) {
+        SetUp();
+        df::walker_ride_convoy = 1;
+        df::ground_state = 1;
+        player_at(3040, 990);   // the passenger's feet on line 100, column 120
+        if (c.line >= 0) vram[(c.line * 96 + 6336) * 4 + 120] = 129;
+        step();
+        EXPECT_EQ(df::walker_y, 990 + c.dy) << c.line;
+        EXPECT_EQ(df::walker_x, 3000 + c.dx) << c.line;
+    }
+}
+
 // Riding a convoy vehicle it sits on the roof; reached by a slow aircraft it
 // comes aboard, and when the vehicle is destroyed it is lost with it.
 TEST_F(Passenger, RidesAConvoyVehicleAndIsLostWithIt)
