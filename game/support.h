@@ -3,6 +3,9 @@
 // passenger, and the tanker with its refuelling hose.
 #pragma once
 
+// One frame of the tow plane, the transport, the B52, the ground force, the
+// raid bomber, the flares and the rescue passenger with the winch; run while
+// any of them is active.
 void SupportAircraft_Update();
 void Tanker_Update();
 
