@@ -58,7 +58,11 @@ protected:
         df::wheel_y = 0;
         df::air_work_heading = -1;
         Sprite_ClearQueue();
+        // What a drop starts flies off in the frame's own projectile update:
+        // the count in flight stays what the test set.
+        const int in_flight = df::projectile_count;
         SupportAircraft_Update();
+        df::projectile_count = in_flight;
         df::frame_parity = 1 - df::frame_parity;
         ++frame;
     }

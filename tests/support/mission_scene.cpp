@@ -21,20 +21,6 @@ void blank_map(int width, int ground_row)
     for (int c = 0; c < width; ++c) g_MapVal[MAP_VAL_GROUND + c] = static_cast<uint8_t>(ground_row);
 }
 
-std::ostream& operator<<(std::ostream& os, const QueuedSprite& q)
-{
-    return os << "sprite " << q.number << " at (" << q.x << ", " << q.y << ")";
-}
-
-// The queue keeps y 16 lower than asked (the sprites' top margin).
-std::vector<QueuedSprite> queued_sprites()
-{
-    std::vector<QueuedSprite> out;
-    for (int k = 0; k < df::sprite_queue_count; ++k)
-        out.push_back({df::sprite_queue[5 * k + 2], df::sprite_queue[5 * k + 3] - 16, df::sprite_queue[5 * k + 4]});
-    return out;
-}
-
 struct FlyingMission::Folder {
     TempDir game;
 };

@@ -7,6 +7,7 @@ std::ostream& operator<<(std::ostream& os, const QueuedSprite& q)
     return os << "sprite " << q.number << " at (" << q.x << ", " << q.y << ")";
 }
 
+// The queue keeps y 16 lower than asked (the sprites' top margin).
 std::vector<QueuedSprite> queued_sprites()
 {
     std::vector<QueuedSprite> out;
