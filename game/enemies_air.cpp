@@ -39,8 +39,6 @@ constexpr auto& cur_climb = df::air_work_climb;
 constexpr auto& cur_heading = df::air_work_heading;
 
 // Words that other areas name after their own use of them.
-constexpr auto& patrol_dx = df::flow_word_68104;
-constexpr auto& patrol_dy = df::flow_word_68108;
 constexpr auto& spin_angle = df::fire_swing;  // the player's burning aircraft swings by the same oscillator
 constexpr auto& spin_step = df::fire_swing_step;
 constexpr auto& spin_target = df::fire_target;
@@ -379,11 +377,11 @@ void evade_lock(int b)
     if (b != df::locked_target || Rand(100) >= df::enemy_skill * 8 + 8) return;
     if (cur_base != 0 || df::air_bombs[b] >= ENDLESS_BOMBS || df::air_mode != 0) return;
     if (std::abs(cur_x - df::target_x) > 159) return;
-    df::want_dx = patrol_dy;
-    df::want_dy = patrol_dx;
+    df::want_dx = df::patrol_dy;
+    df::want_dy = df::patrol_dx;
     if (Rand(50) == 1) {
-        patrol_dx = Rand(1) * 2 - 1;
-        patrol_dy = Rand(1) * 2 - 1;
+        df::patrol_dx = Rand(1) * 2 - 1;
+        df::patrol_dy = Rand(1) * 2 - 1;
     }
 }
 
@@ -524,8 +522,8 @@ void decide(int b)
             } else if ((Rand(10) * df::enemy_chase > 2 || Rand(10) * df::difficulty > 9) &&
                        (std::abs(df::target_x - cur_x) > 800 || std::abs(df::target_y - cur_y) > 600) &&
                        df::air_bombs[b] <= 0) {
-                df::want_dx = patrol_dx;
-                df::want_dy = patrol_dy;
+                df::want_dx = df::patrol_dx;
+                df::want_dy = df::patrol_dy;
             }
             keep_off_edges_and_ground(b);
             evade_lock(b);

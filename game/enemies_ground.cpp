@@ -41,8 +41,6 @@ constexpr auto& missile_target_dir = df::shake;
 constexpr auto& missile_dir = df::enemy_missile_target;  // a flare turns it to 1
 constexpr auto& unit_facing = df::replace_sprite_number;
 constexpr auto& pilot_warned = df::briefing_word_65948;
-constexpr auto& pilot_sway = df::mission_word_67420;
-constexpr auto& pilot_sway_step = df::mission_word_67396;
 constexpr auto& pilot_anim = df::raid_score_counter;
 constexpr auto& lock_low_panel = df::game_word_66312;
 constexpr auto& guard_convoy = df::escort_mission;
@@ -310,7 +308,7 @@ void update_pilot(int n)
     const int x = df::enemy_pilot_x[n], state = df::enemy_pilot_state[n];
     if (IsOnScreen(df::camera_x, df::camera_y, x, df::enemy_pilot_y[n])) {
         int sprite = df::pilot_sprites[state];
-        if (sprite == 53) sprite = df::sway_sprites[pilot_sway] + 53;
+        if (sprite == 53) sprite = df::sway_sprites[df::enemy_pilot_sway] + 53;
         if (state <= 4) sprite = pilot_anim / 2 + 398;  // tumbling before the canopy opens
         Sprite_Queue(x - df::camera_x, df::enemy_pilot_y[n] - df::camera_y, sprite);
         if (pilot_warned == 0 && Rand(50) == 1) {
@@ -461,7 +459,7 @@ void EnemyGround_Update()
 void EnemyPilots_Update()
 {
     pilot_anim = Wrap(pilot_anim + 1, 0, 7);
-    pilot_sway += pilot_sway_step;
-    if (pilot_sway == 0 || pilot_sway == 4) pilot_sway_step = -pilot_sway_step;
+    df::enemy_pilot_sway += df::enemy_pilot_sway_step;
+    if (df::enemy_pilot_sway == 0 || df::enemy_pilot_sway == 4) df::enemy_pilot_sway_step = -df::enemy_pilot_sway_step;
     for (int n = guarded(df::enemy_pilot_count, PILOT_SLOTS) - 1; n >= 0; --n) update_pilot(n);
 }

@@ -228,7 +228,7 @@ void prepare_mission()
     df::throttle_touched = 0;
     df::enemy_spawn_delay = 0;
     df::passenger_aboard = 0;
-    df::mission_word_65200 = Sign(df::mission_word_65200);
+    df::winch_state = Sign(df::winch_state);
     df::follow_target = -1;
     df::fire_swing = 0;
     df::fire_swing_step = 1;
@@ -250,8 +250,8 @@ void prepare_mission()
         }
     }
     df::marker_x = 0;
-    df::mission_word_67396 = 0;
-    df::mission_word_67420 = 0;
+    df::enemy_pilot_sway_step = 0;
+    df::enemy_pilot_sway = 0;
     // Mission music: any CD track but the ones of the menus and screens (7 to 13).
     int r;
     do {
@@ -364,8 +364,8 @@ void Game_Run()
         }
         df::flow_state = 0;
         if (df::game_mode != 1) df::autothrottle = 0;
-        df::flow_word_68104 = -1;
-        df::flow_word_68108 = -1;
+        df::patrol_dx = -1;
+        df::patrol_dy = -1;
         df::b52_call_x = 0;
         df::b52_active = 0;
         df::transport_call_x = 0;

@@ -693,7 +693,7 @@ void Mission_Setup()
     df::eject_lucky = 0;
     df::camera_x_limit = df::map_width * 16;
     df::beat_toggle = 0;
-    df::setup_word_65232 = 0;
+    df::winch_length = 0;
     df::walker_x = word(14) * 16;
     df::night_start_pending = 1;
 }

@@ -24,8 +24,6 @@
 namespace {
 
 // Image words that other areas named first; these are their meanings here.
-constexpr auto& winch_state = df::mission_word_65200;   // 0 idle, 1 lowering, 2 hoisting, 3 lost
-constexpr auto& winch_length = df::setup_word_65232;    // rope paid out, 0..48
 constexpr auto& walker_step = df::rack_load_taken;      // scratch: 1 until the passenger has moved this frame
 constexpr auto& walker_walking = df::walker_ride_convoy;
 constexpr auto& walker_base_kind = df::walker_ride_kind;
@@ -404,9 +402,9 @@ void draw_walker()
     const int wx = df::walker_x;
     const int wy = df::walker_y;
     if (!on_screen(wx, wy) || df::passenger_aboard != 0) return;
-    if (winch_state == 0 && df::winch_fitted == 1) {
-        winch_state = 1;   // the winch starts down as soon as the passenger is in view
-        winch_length = 0;
+    if (df::winch_state == 0 && df::winch_fitted == 1) {
+        df::winch_state = 1;   // the winch starts down as soon as the passenger is in view
+        df::winch_length = 0;
     }
     const int kind = df::walker_kind;
     const int frame = df::walker_frame;
@@ -455,20 +453,20 @@ bool ride()
 void winch()
 {
     const int cx = cam_x();
-    if (winch_state == 1 && (df::walker_x < cx - 64 || df::walker_x > cx + 380)) winch_state = 3;
-    if (winch_state < 1 || df::helicopter == 0) return;
-    Sprite_Queue(df::player_screen_x, df::player_screen_y + winch_length, k_winch_hook);
+    if (df::winch_state == 1 && (df::walker_x < cx - 64 || df::walker_x > cx + 380)) df::winch_state = 3;
+    if (df::winch_state < 1 || df::helicopter == 0) return;
+    Sprite_Queue(df::player_screen_x, df::player_screen_y + df::winch_length, k_winch_hook);
     const int ay = player_y();
-    const int length = winch_length;
-    switch (winch_state) {
+    const int length = df::winch_length;
+    switch (df::winch_state) {
     case 1: {
         const int wy = df::walker_y;
         const int n = at_least(at_most(length + Sign(wy - ay - length), 48), 0);
-        winch_length = ay + n <= wy ? n : at_least(wy - ay, 4);
+        df::winch_length = ay + n <= wy ? n : at_least(wy - ay, 4);
         break;
     }
     case 2:
-        winch_length = length - 1;
+        df::winch_length = length - 1;
         df::walker_frame = 0;
         df::walker_x = player_x();
         df::walker_y = ay + length;
@@ -477,12 +475,12 @@ void winch()
                 push_message(k_msg_passenger_aboard);
                 come_aboard();
             }
-            winch_state = 0;
+            df::winch_state = 0;
         }
         break;
     default:
-        winch_length = length - 1;
-        if (length - 1 < 4) winch_state = 0;
+        df::winch_length = length - 1;
+        if (length - 1 < 4) df::winch_state = 0;
         break;
     }
 }
@@ -490,8 +488,8 @@ void winch()
 void pick_up()
 {
     push_message(k_msg_passenger_reached);
-    if (winch_state == 1)
-        winch_state = 2;
+    if (df::winch_state == 1)
+        df::winch_state = 2;
     else if (df::eject_state == 0)
         come_aboard();
 }
@@ -522,7 +520,7 @@ void reach()
             pick_up();
         else
             approach();
-    } else if (winch_length >= 1 && std::abs(wx - px) <= 8 && ay + winch_length >= wy) {
+    } else if (df::winch_length >= 1 && std::abs(wx - px) <= 8 && ay + df::winch_length >= wy) {
         df::column_trigger = 1;
         pick_up();
     } else if (kind > 500 && slow && std::abs(wx - px) <= 15 && ay >= wy - 15) {

@@ -54,8 +54,8 @@ protected:
             df::steer_turn[8 * h] = h;  // every steering choice keeps the heading
         }
         df::air_turn_skill = 10;        // always steers, never jinks
-        df::flow_word_68104 = -1;       // patrol direction
-        df::flow_word_68108 = -1;
+        df::patrol_dx = -1;       // patrol direction
+        df::patrol_dy = -1;
         for (int t = 0; t <= 12; ++t) {
             const int w = weapon_of(t);
             df::weapon_columns[6 * w] = t;

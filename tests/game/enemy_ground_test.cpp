@@ -734,7 +734,7 @@ TEST_F(EnemyGround, PilotLands)
     df::pilot_sprites[7] = 53;
     df::pilot_sprites[25] = 60;
     df::sway_sprites[1] = 4;
-    df::mission_word_67396 = 1;  // sway step
+    df::enemy_pilot_sway_step = 1;  // sway step
     df::briefing_word_65948 = 1;
     df::enemy_pilot_count = 2;
     pilot(1, 900, 960, 7, 27);

@@ -495,17 +495,17 @@ TEST_F(Passenger, WinchLiftsItAboard)
     player_at(3000, 970);   // 20 above the passenger
     for (int f = 1; f <= 19; ++f) {
         step();
-        EXPECT_EQ(df::setup_word_65232, f);   // the rope's length
-        EXPECT_EQ(df::mission_word_65200, 1);
+        EXPECT_EQ(df::winch_length, f);   // the rope's length
+        EXPECT_EQ(df::winch_state, 1);
     }
     EXPECT_EQ(df::message_count, 0);
     step();   // length 20: the hook has it
-    EXPECT_EQ(df::mission_word_65200, 2);
+    EXPECT_EQ(df::winch_state, 2);
     EXPECT_EQ(last_message(), "REACHED");
     EXPECT_TRUE(was_queued(171));
     for (int len = 19; len >= 4; --len) {
         step();
-        EXPECT_EQ(df::setup_word_65232, len);
+        EXPECT_EQ(df::winch_length, len);
         EXPECT_EQ(df::walker_y, 970 + len + 1);
         EXPECT_EQ(df::walker_x, 3000);
         EXPECT_EQ(df::passenger_aboard, 0);
@@ -515,23 +515,23 @@ TEST_F(Passenger, WinchLiftsItAboard)
     EXPECT_EQ(df::passenger_aboard, 1);
     EXPECT_EQ(df::walker_col, 0);
     EXPECT_EQ(df::walker_goal_x, 3000);
-    EXPECT_EQ(df::mission_word_65200, 0);
+    EXPECT_EQ(df::winch_state, 0);
 }
 
 // Left behind while the hook goes down, the winch reels in and stops.
 TEST_F(Passenger, WinchReelsInWhenThePassengerIsLeftBehind)
 {
     df::helicopter = 1;
-    df::mission_word_65200 = 1;
-    df::setup_word_65232 = 6;
+    df::winch_state = 1;
+    df::winch_length = 6;
     player_at(3500, 900);   // 340 past it: the passenger is 180 left of the view
     step();
-    EXPECT_EQ(df::mission_word_65200, 3);
-    EXPECT_EQ(df::setup_word_65232, 5);
+    EXPECT_EQ(df::winch_state, 3);
+    EXPECT_EQ(df::winch_length, 5);
     step();
     step();
-    EXPECT_EQ(df::setup_word_65232, 3);
-    EXPECT_EQ(df::mission_word_65200, 0);
+    EXPECT_EQ(df::winch_length, 3);
+    EXPECT_EQ(df::winch_state, 0);
 }
 
 // Landed beside it outside the base, the passenger walks over a pixel a frame
