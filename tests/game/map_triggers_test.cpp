@@ -11,6 +11,7 @@
 #include "host.h"
 #include "level.h"
 #include "level_mission.h"
+#include "map_reset.h"
 #include "platform.h"
 #include "temp_dir.h"
 
@@ -26,14 +27,7 @@ class MapTriggers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memset(g_dseg, 0, sizeof g_dseg);
-        if (!g_MapBuf) Mem_AllocMapBuffers();
-        if (!g_MapVal) Map_AllocValMp2();
-        std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
-        std::memset(g_MapVal, 0, MAP_VAL_SIZE);
-        std::memset(g_MapMp2, 0, MAP_MP2_SIZE);
-        g_MapGrid[1] = MAP_W;
-        df::map_width = MAP_W;
+        reset_image_and_map(MAP_W);
         df::blank_tile = SKY;
         df::rand_seed = 12345;
         df::burning_crater_count = 6;   // no fire: a crater draws nothing unless a test wants it

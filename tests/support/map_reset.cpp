@@ -8,6 +8,11 @@
 void reset_image_and_map(int width)
 {
     std::memset(g_dseg, 0, sizeof g_dseg);
+    empty_map(width);
+}
+
+void empty_map(int width)
+{
     if (!g_MapBuf) Mem_AllocMapBuffers();
     if (!g_MapVal) Map_AllocValMp2();
     std::memset(g_MapGrid, 0, MAP_GRID_SIZE);

@@ -6,18 +6,13 @@
 #include "dseg_fields.h"
 #include "frame.h"
 #include "level.h"
+#include "map_reset.h"
 #include "mission_game.h"
 #include "temp_dir.h"
 
 void blank_map(int width, int ground_row)
 {
-    if (!g_MapBuf) Mem_AllocMapBuffers();
-    if (!g_MapVal) Map_AllocValMp2();
-    std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
-    std::memset(g_MapVal, 0, MAP_VAL_SIZE);
-    g_MapGrid[0] = static_cast<uint8_t>(width >> 8);  // the grid's width is big-endian
-    g_MapGrid[1] = static_cast<uint8_t>(width);
-    df::map_width = width;
+    empty_map(width);
     for (int c = 0; c < width; ++c) g_MapVal[MAP_VAL_GROUND + c] = static_cast<uint8_t>(ground_row);
 }
 
