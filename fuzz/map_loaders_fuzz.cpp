@@ -1,7 +1,10 @@
 // The map-file loaders on damaged files: the input becomes one of the map grid
 // (MXP), the attribute table (VAL), the tileset (TLX, with a palette file) or
 // the backdrop (DX0, with its palette), is loaded from a game folder the way
-// a mission loads it, and the map is then searched and drawn. Files whose
+// a mission loads it, and the map is then searched and drawn. Or it becomes
+// the trigger data (MP2) with the map and attributes it points into: the
+// columns' emplacements are triggered, a crater is dug and what it undermines
+// comes down. Files whose
 // header asks for more than the buffer holds stop the game on purpose (the
 // unit tests check those messages), so they are left out here. Nothing may
 // read or write outside the map, tile and backdrop buffers or video memory.
@@ -15,6 +18,7 @@
 #include "files.h"
 #include "host.h"
 #include "level.h"
+#include "level_mission.h"
 #include "lzw.h"
 #include "video.h"
 
@@ -61,6 +65,29 @@ void init()
 
 uint32_t packed_size(const uint8_t* data, size_t size) { return size >= 4 ? LZW_PackedSize(data) : 0; }
 
+// The input as trigger bytes, attributes and map cells of a 64-column map:
+// every column is flown over, then a crater goes where the input says.
+void triggers(const uint8_t* file, size_t size)
+{
+    constexpr int width = 64;
+    auto byte = [&](size_t i) -> uint8_t { return size ? file[i % size] : 0; };
+    std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
+    g_MapGrid[1] = width;
+    df::map_width = width;
+    for (int i = 0; i < width * 64; ++i) g_MapGrid[4 + i] = byte(size_t(i) * 3 + 1);
+    for (int i = 0; i < 1024; ++i) g_MapVal[i] = byte(size_t(i) * 5 + 2);
+    for (int i = 0; i < width; ++i) g_MapVal[MAP_VAL_GROUND + i] = byte(size_t(i) + 7) & 63;
+    for (uint32_t i = 0; i < MAP_MP2_SIZE; ++i) g_MapMp2[i] = byte(i);
+    for (int c = 0; c < width; ++c) {
+        df::player_col = c;
+        df::column_trigger = Byte_Get(g_MapMp2, c);
+        if (df::column_trigger != 0) Map_TriggerColumn();
+    }
+    df::burning_crater_count = byte(11) % 7;
+    Map_CraterAt(byte(3) * 8 - 200, byte(5) * 8 - 200, byte(9) - 40);
+    Map_SecondaryExplosions();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -72,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* file = data + 1;
     const size_t file_size = size - 1;
 
-    switch (mode % 4) {
+    switch (mode % 5) {
     case 0: {  // map grid
         if (packed_size(file, file_size) > MAP_GRID_SIZE) return 0;
         put_file("MAP/F01.MXP", file, file_size);
@@ -94,6 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Tileset_LoadTlx(name);
         break;
     }
+    case 4:
+        triggers(file, file_size);
+        return 0;
     default: {  // backdrop
         if (packed_size(file, file_size) > PARALLAX_SIZE) return 0;
         const char storm = static_cast<char>((mode >> 2) & 1);

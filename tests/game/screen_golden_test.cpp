@@ -18,13 +18,9 @@
 
 namespace {
 
-// The tests folder, found from this file's own path.
-std::string tests_dir()
-{
-    const std::string self = __FILE__;
-    return self.substr(0, self.rfind("/game/"));
-}
-const std::string k_golden = tests_dir() + "/golden/sprites_and_text.png";
+// The kept picture, in the source tree's tests folder (given by the build, so
+// that a compiler cache's relative paths do not move it).
+const std::string k_golden = std::string(RZ_TESTS_SOURCE_DIR) + "/golden/sprites_and_text.png";
 
 // An aeroplane of 24 x 8 facing left, and a crate of 8 x 8.
 const SpriteImage k_plane = sprite_from_rows(
