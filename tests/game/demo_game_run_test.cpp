@@ -17,9 +17,9 @@ namespace {
 
 // The mission loop's first trace line: on the demo map the base on the
 // runway's columns 19..29 of row 49 and the 240-column map; on the sea map
-// the deck's right end at column 45 of row 45 (the base from column 29) and 120 columns.
+// the deck's right end at column 45 of row 45 (the base from column 35) and 120 columns.
 const std::string k_land_header = "base 304..464 yoff 224 W 240 ";
-const std::string k_sea_header = "base 464..720 yoff 288 W 120 ";
+const std::string k_sea_header = "base 560..720 yoff 288 W 120 ";
 
 // Enter through the story, the briefing and the hangar; then full throttle
 // (digit 0), and in the air the gun (Ctrl) and both racks (Z, X).

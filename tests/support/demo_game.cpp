@@ -111,7 +111,7 @@ MapGame demo_sea_map()
     m.tiles.assign(size_t(m.width) * 64, 1);
     for (int y = 56; y < 64; ++y)
         for (int x = 0; x < m.width; ++x) m.set(x, y, 2);
-    for (int x = 30; x <= 45; ++x) {
+    for (int x = 36; x <= 45; ++x) {
         m.set(x, 45, k_deck_tile);
         for (int y = 46; y < 64; ++y) m.set(x, y, k_hull_tile);
     }

@@ -24,7 +24,7 @@ inline constexpr int DEMO_TARGET_LAST = 165;
 void write_intro_and_folders(const TempDir& game);
 
 MapGame demo_map();
-// A carrier at sea: its deck is the runway (columns 30..45 of row 45) above a
+// A carrier at sea: its deck is the runway (columns 36..45 of row 45) above a
 // hull that reaches the sea floor.
 MapGame demo_sea_map();
 MissionGame demo_missions();

@@ -59,6 +59,7 @@ FlightWords flying_plane_words(int top_speed)
     w[107] = 1000;  // extra tank
     w[108] = 5;     // armour
     w[112] = 400;   // gun rounds
+    w[116] = 1;     // an arrester hook (the carrier's catapult and wire)
     return w;
 }
 
