@@ -7,6 +7,7 @@
 
 #include "dseg_fields.h"
 #include "game_folder.h"
+#include "flow_files.h"
 #include "intro_files.h"
 
 namespace {
@@ -34,6 +35,7 @@ MissionRecord demo_mission(const std::string& briefing)
     m.map = "coast7";
     m.tileset = "scene.tlx";
     m.racks = {0, 1, 0, 1};
+    m.words[0] = 1;   // the take-off, an objective until the aircraft has flown
     return m;
 }
 
@@ -142,7 +144,7 @@ MissionGame demo_missions()
     intercept.words[8] = 2;   // two enemy aircraft
     intercept.words[5] = 2;   // both to be shot down
     MissionRecord& convoy = g.campaign[3];
-    convoy.words[0] = 100;        // the last mission of the demo campaign
+    convoy.words[0] = 101;        // the last mission of the demo campaign (and its take-off)
     convoy.words[9] = 3;          // three vehicles
     convoy.words[10] = 60;        // from column 60
     convoy.words[13] = 1;         // strength factor 1, terrain letter 'a'
@@ -188,5 +190,12 @@ void write_demo_game(const TempDir& game)
     for (int type : {1, 2}) game.write(convoy_bank(type), spx_file(tagged_sprites(6, 2 + type)));
     // Missiles for the enemy aircraft of scenery 1.
     write_scenery_file(game, {{0, 0, 0, 0, 0, 0, 0}, {2, 1, 2, 0, 0, 4, 0}});
+    // The words that are objectives in the campaign and training: the
+    // take-off, the target columns and count, the enemy aircraft to shoot
+    // down, the convoy, the long-range gun and a column to clear.
+    FlowGame flow;
+    for (size_t i = 0; i < 26; ++i) flow.flight_tables[FLIGHT_MASK_CAMPAIGN + i] = 1;
+    for (size_t i : {0, 3, 4, 5, 6, 7, 9, 19, 20}) flow.flight_tables[FLIGHT_MASK_CAMPAIGN + i] = 0;
+    game.write("DATA/FLIGHT.TAB", flight_table_file(flow.flight_tables));
     write_intro_and_folders(game);
 }

@@ -175,6 +175,18 @@ FlowGame::FlowGame()
     aero_pixels = menu_picture(30);
 }
 
+std::vector<uint8_t> flight_table_file(const std::vector<uint16_t>& words)
+{
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i < 102)
+            put_be16(out, words[i]);
+        else
+            put_le16(out, words[i]);
+    }
+    return out;
+}
+
 std::vector<uint8_t> rz_cfg_bytes(bool music, bool effects)
 {
     uint16_t w[30] = {};
@@ -233,14 +245,7 @@ void write_flow_files(const TempDir& folder, const FlowGame& g)
     folder.write("DATA/MSGS.TXT", lines(g.messages));
     folder.write("DATA/W.BN", g.wear_limits);
     folder.write("DATA/DAMAGE.TXT", lines(g.damage_texts));
-    std::vector<uint8_t> flight;
-    for (size_t i = 0; i < g.flight_tables.size(); ++i) {
-        if (i < 102)
-            put_be16(flight, g.flight_tables[i]);
-        else
-            put_le16(flight, g.flight_tables[i]);
-    }
-    folder.write("DATA/FLIGHT.TAB", flight);
+    folder.write("DATA/FLIGHT.TAB", flight_table_file(g.flight_tables));
     if (!g.config.empty()) folder.write("RZ.CFG", g.config);
     const Palette64 pal = test_palette(7);
     folder.write("GFX/MENU.PAX", pax_file(g.menu_pixels));

@@ -63,6 +63,14 @@ void write_flow_files(const TempDir& folder, const FlowGame& game = FlowGame());
 // A 60-byte RZ.CFG as the launcher writes it: music and effects off, the
 // usual key bindings, no joystick.
 std::vector<uint8_t> rz_cfg_bytes(bool music = false, bool effects = false);
+// The flight tables file: the first 102 words big-endian, the rest little-endian.
+std::vector<uint8_t> flight_table_file(const std::vector<uint16_t>& words);
+// Where the two 26-entry objective masks start among the flight tables' words
+// of FlowGame (after the 31-word list and the 9 words that follow it): entry
+// i of the campaign's mask, then of the aero contest's; 0 makes mission word i
+// an objective.
+inline constexpr size_t FLIGHT_MASK_CAMPAIGN = 40;
+inline constexpr size_t FLIGHT_MASK_AERO = 66;
 
 // Paths of the files below the game folder (as written).
 inline constexpr const char* FLOW_SAVE_BASE = "SAVEGAM.SA0";
