@@ -91,3 +91,76 @@ TEST(DemoRun, ChaosGames)
         EXPECT_EQ(r.status, 0) << "seed " << seed << "\n" << r.err;
     }
 }
+
+namespace {
+
+struct TraceFrame {
+    int frame, cam_x, scr_x, throttle, ground, crash;
+    double speed;
+};
+
+std::vector<TraceFrame> trace_frames(const std::string& out)
+{
+    std::vector<TraceFrame> frames;
+    size_t at = 0;
+    while ((at = out.find("\nt", at)) != std::string::npos) {
+        ++at;
+        TraceFrame f{};
+        int cam_y = 0, scr_y = 0;
+        if (std::sscanf(out.c_str() + at, "t%*f f%d cam %d,%d scr %d,%d spd %lf dir %*d thr %d vx %*d vy %*d gnd %d gear %*d "
+                        "stall %*d crash %d", &f.frame, &f.cam_x, &cam_y, &f.scr_x, &scr_y, &f.speed, &f.throttle,
+                        &f.ground, &f.crash) == 9)
+            frames.push_back(f);
+    }
+    return frames;
+}
+
+}  // namespace
+
+// The carrier: the aircraft stands at the deck's end (x 560, the base's left
+// edge), throttle 1 lets the deck hold pull it 4 pixels a frame to the
+// launch spot, base + 127 .. 133, where it is held at 692 (past +130 it is
+// pulled back 4, at or below +129 forward 4); throttle 0 there starts the
+// catapult's count of 10, and the launch throws it off the deck in flight.
+TEST(DemoRun, CarrierDeckHoldAndCatapultLaunch)
+{
+    TempDir game;
+    write_demo_game(game);
+    const EnvList env{{"RZ_VCLOCK", "1"},
+                      {"RZ_FAST", "1"},
+                      {"RZ_KEYS", "1.2:E050,1.6:E050,2.0:E050,2.4:E050,2.8:E04D,3.2:1C,6:1C,10:1C,13.0:03,17.0:02"},
+                      {"RZ_QUIT_AFTER", "30"},
+                      {"RZ_SEED", "1"},
+                      {"RZ_TRACE", "1"}};
+    const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 120);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.rfind(k_sea_header, 0), 0u) << r.out.substr(0, 200);
+    const std::vector<TraceFrame> frames = trace_frames(r.out);
+    ASSERT_GT(frames.size(), 300u);
+
+    int held = 0;
+    size_t launch = 0;   // the first frame of the boost: throttle 9
+    while (launch < frames.size() && frames[launch].throttle != 9) {
+        const TraceFrame& f = frames[launch];
+        const int x = f.cam_x + f.scr_x;
+        EXPECT_EQ(f.ground, 1) << "frame " << f.frame;
+        EXPECT_GE(x, 560) << "frame " << f.frame;
+        EXPECT_LE(x, 692) << "frame " << f.frame;
+        if (f.throttle == 1 && x == 692) ++held;
+        ++launch;
+    }
+    EXPECT_GT(held, 10) << "the deck hold keeps the aircraft on the launch spot";
+    ASSERT_LT(launch + 120, frames.size()) << "the catapult never fired";
+    EXPECT_EQ(frames[launch].cam_x + frames[launch].scr_x, 692) << "launched from the spot";
+    // Thrown along the deck, it leaves the deck's end (x 576) in the air
+    // within 15 frames and flies on without touching the sea.
+    size_t airborne = launch;
+    while (frames[airborne].ground == 1) ++airborne;
+    EXPECT_LE(airborne - launch, 15u);
+    EXPECT_LT(frames[airborne].cam_x + frames[airborne].scr_x, 576);
+    for (size_t k = airborne; k < airborne + 100; ++k) {
+        EXPECT_EQ(frames[k].ground, 0) << "frame " << frames[k].frame;
+        EXPECT_EQ(frames[k].crash, 0) << "frame " << frames[k].frame;
+        EXPECT_GT(frames[k].speed, 3.0) << "frame " << frames[k].frame;   // well above the stall, 1.8
+    }
+}
