@@ -53,10 +53,6 @@ constexpr auto& warned_26 = df::briefing_word_65868;
 constexpr image_field::Table<DsegImage, int32_t, decltype(df::record_next)::offset, AIR_SLOTS> air_bailed{};
 constexpr image_field::Scalar<DsegImage, int32_t, decltype(df::briefing_bytes_65932)::offset> warned_16{};
 
-int player_x() { return df::camera_x + df::player_screen_x; }
-int player_y() { return df::camera_y + df::player_screen_y; }
-int mission_word(int k) { return df::mission_words[k]; }
-void set_mission_word(int k, int v) { df::mission_words[k] = static_cast<uint16_t>(v); }
 void decrease_word(int k) { set_mission_word(k, std::max(mission_word(k) - 1, 0)); }
 
 // Where an aircraft comes in from the right: near column word 11 give or take

@@ -71,8 +71,6 @@ int px() { return df::camera_x + df::player_screen_x; }
 int py() { return df::camera_y + df::player_screen_y; }
 int runway_y() { return k_runway_y - df::view_y_offset; }
 
-bool on_screen(int x, int y) { return IsOnScreen(df::camera_x, df::camera_y, x, y); }
-void queue_at(int x, int y, int sprite) { Sprite_Queue(x - df::camera_x, y - df::camera_y, sprite); }
 void push_message(int k) { Hud_PushMessage(df::message_texts[k]); }
 
 // The stock the previous weapon loss left; stands in for a weapon with one
@@ -84,8 +82,8 @@ int s_last_stock_left = 0;
 // A vehicle drawn at its place on the runway when that is on screen.
 void draw_vehicle(int x, int first_sprite, int parts, int spacing)
 {
-    if (!on_screen(x, runway_y())) return;
-    for (int i = 0; i < parts; ++i) queue_at(x + spacing * i, runway_y(), first_sprite + i);
+    if (!in_camera_view(x, runway_y())) return;
+    for (int i = 0; i < parts; ++i) queue_at_world(x + spacing * i, runway_y(), first_sprite + i);
     df::vehicle_drawn = 1;
 }
 
@@ -146,7 +144,7 @@ void fire_engine(float s)
     if (x <= px() + 32) x += 4;
     df::fire_engine_x = x;
 
-    if (df::ground_state > 0 && df::engine_fire > 0 && s < 1.0f && on_screen(x, runway_y())) {
+    if (df::ground_state > 0 && df::engine_fire > 0 && s < 1.0f && in_camera_view(x, runway_y())) {
         int k = 0;
         const int ry = runway_y();
         if (px() - 36 <= x && x <= px() + 60 && df::camera_y <= ry && ry <= df::camera_y + 176) {
@@ -280,8 +278,8 @@ void AirbaseCrew_Update()
         const int y = df::crew_y[i];
         int sprite = df::crew_sprite[i];
         int dx = df::crew_dx[i];
-        if (on_screen(x, y)) {
-            queue_at(x, y, sprite < k_crew_down ? sprite + df::frame_parity : sprite);
+        if (in_camera_view(x, y)) {
+            queue_at_world(x, y, sprite < k_crew_down ? sprite + df::frame_parity : sprite);
         } else if (sprite >= k_crew_down) {
             // Out of sight a man knocked over gets up and walks off.
             const int r = Rand(1);
@@ -306,7 +304,7 @@ void AirbaseCrew_Update()
 
 void BaseRepair_Update()
 {
-    if (on_screen(df::repair_truck_x, runway_y())) queue_at(df::repair_truck_x, runway_y(), k_repair_truck);
+    if (in_camera_view(df::repair_truck_x, runway_y())) queue_at_world(df::repair_truck_x, runway_y(), k_repair_truck);
     df::repair_truck_x -= 4;
     const int x = df::repair_truck_x;
     if (x <= df::base_left_x || x > df::base_right_x) {
@@ -357,7 +355,7 @@ void Building_Update()
 {
     const int x = df::ambush_col * 16;
     const int y = df::ambush_row * 16;
-    if (on_screen(x, y)) queue_at(x, y + 15, k_emplacement);
+    if (in_camera_view(x, y)) queue_at_world(x, y + 15, k_emplacement);
     df::ambush_timer -= 1;
     if (df::ambush_timer != 0) return;
     // The emplacement becomes the first tile of its kind: flak, SAM site or gun.
@@ -408,9 +406,9 @@ void Bonus_Update()
     const int type = bonus_type;
     const int x = df::bonus_x;
     const int lying_y = std::min<int>(df::bonus_y, k_bonus_ground_y);
-    if (on_screen(x, lying_y)) {
-        if (df::bonus_y < k_bonus_ground_y + 2) queue_at(x, df::bonus_y, k_parachute + df::bonus_chute);
-        if (is_bonus_type(type)) queue_at(x, lying_y, bonus_sprites[type]);
+    if (in_camera_view(x, lying_y)) {
+        if (df::bonus_y < k_bonus_ground_y + 2) queue_at_world(x, df::bonus_y, k_parachute + df::bonus_chute);
+        if (is_bonus_type(type)) queue_at_world(x, lying_y, bonus_sprites[type]);
         if (BoxOverlap(x, lying_y, px(), py(), 32, 32)) {
             const int message = collect_bonus(type);
             if (message != k_no_message) {
@@ -434,8 +432,8 @@ void Pickup_Update()
         df::target_arrow_x = df::pickup_x;
         df::target_arrow_y = df::pickup_y;
     }
-    if (on_screen(df::pickup_x, df::pickup_y)) {
-        queue_at(df::pickup_x, df::pickup_y, k_token + type);
+    if (in_camera_view(df::pickup_x, df::pickup_y)) {
+        queue_at_world(df::pickup_x, df::pickup_y, k_token + type);
         if (BoxOverlap(px(), py(), df::pickup_x, df::pickup_y, 32, 32)) {
             const int p = df::current_player;
             if (p >= 0 && p < int(df::player_scores.count)) df::player_scores[p] += type * 10000;

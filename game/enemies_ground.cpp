@@ -54,8 +54,6 @@ constexpr auto& unit_speed = df::gunit_state;      // 0..6, 3 standing
 constexpr auto& unit_missiles = df::gunit_frame;
 constexpr auto& unit_shells = df::gunit_armour;
 
-int player_x() { return df::camera_x + df::player_screen_x; }
-int player_y() { return df::camera_y + df::player_screen_y; }
 
 // The follow camera, while it is in use, is the view the enemy shoots into.
 void set_view_origin()

@@ -15,6 +15,7 @@
 #include "level.h"
 #include "level_mission.h"
 #include "platform.h"
+#include "player.h"
 #include "video.h"
 #include "weapons.h"
 
@@ -28,13 +29,9 @@ constexpr int SHELL_CAPACITY = 10;
 
 constexpr int REMOVED = -999;  // x of a convoy vehicle or commando that leaves
 
-int word(int k) { return df::mission_words[k]; }
-void set_word(int k, int v) { df::mission_words[k] = static_cast<uint16_t>(v); }
 
 int count_within(int count, int capacity) { return std::clamp(count, 0, capacity); }
 
-int player_x() { return df::camera_x + df::player_screen_x; }
-int player_y() { return df::camera_y + df::player_screen_y; }
 
 // The pixel at (sx, sy) of the page being drawn, as Video_ReadPixel reports
 // it: 0 where nothing solid was drawn.
@@ -123,7 +120,7 @@ void convoy_draw(int n, int x, int y, int speed)
 int convoy_follow_ground(int x, int y)
 {
     const int px = x + df::scroll_x - df::camera_x;
-    const int road = word(17);
+    const int road = mission_word(17);
     const int below = drawn(px, std::max(road, y) + df::scroll_y - df::camera_y + 1);
     if (below == 0) return std::min(y + 1, road + 4);
     if (drawn(px, y + df::scroll_y - df::camera_y) != 0) return std::max(y - 1, road);
@@ -134,13 +131,13 @@ int convoy_follow_ground(int x, int y)
 // convoy's words 9 and 10 as well.
 void convoy_count_kill()
 {
-    const int left = word(6);
+    const int left = mission_word(6);
     if (left <= 1 || left > 32768) {
-        set_word(6, 0);
-        set_word(9, 0);
-        set_word(10, 0);
+        set_mission_word(6, 0);
+        set_mission_word(9, 0);
+        set_mission_word(10, 0);
     } else {
-        set_word(6, left - 1);
+        set_mission_word(6, left - 1);
     }
 }
 
@@ -148,10 +145,10 @@ void convoy_destroyed(int x, int y)
 {
     // A passenger riding the convoy (word 24 above 1000) jumps off where the
     // last vehicle to destroy burns.
-    if (word(24) >= 1001 && word(6) == 0) {
+    if (mission_word(24) >= 1001 && mission_word(6) == 0) {
         df::walker_x = x;
         df::walker_y = y;
-        set_word(24, word(24) % 500);
+        set_mission_word(24, mission_word(24) % 500);
         df::walker_col = static_cast<uint16_t>(x / 16);
     }
     Explosion_Damage(x + 16, y + 16, 0, 0, 1000, 100);
@@ -184,14 +181,14 @@ void convoy_move(int n, int& x, int& y, int& speed)
     if (x > 0) {
         const int w16 = df::map_width * 16;
         x = imod_rz(x + speed + w16, w16, "Convoy_Update");
-        df::convoy_tile_ahead = Map_GetTileAttr((x + 16 * Sign(speed)) / 16 + 1, std::min(y / 16 + word(23), 63), 0);
+        df::convoy_tile_ahead = Map_GetTileAttr((x + 16 * Sign(speed)) / 16 + 1, std::min(y / 16 + mission_word(23), 63), 0);
         df::convoy_tile_under = Map_GetTileAttr(x / 16 + 1, y / 16 + 1, 0);
         // An escort follows the gun: it heads for its destination as seen
         // from where the player's shots last hit the ground.
-        if (df::escort_mission == 1) speed = std::abs(speed) * Sign(word(3) - df::gun_ground_x / 16);
+        if (df::escort_mission == 1) speed = std::abs(speed) * Sign(mission_word(3) - df::gun_ground_x / 16);
     }
     const int ahead = df::convoy_tile_ahead;
-    if (ahead == 127 || ahead == 128 || (df::convoy_tile_under <= 129 && word(23) == 1)) {
+    if (ahead == 127 || ahead == 128 || (df::convoy_tile_under <= 129 && mission_word(23) == 1)) {
         speed = -speed;
         if (terrain_letter() == 1 || df::convoy_linked == 1)
             for (int k = 0; k < 8; ++k) df::convoy_speed[k] = speed;
@@ -205,7 +202,7 @@ void convoy_move(int n, int& x, int& y, int& speed)
         x > df::base_left_x - 640 && x < df::base_right_x + 640 && df::escort_mission != 1)
         convoy_rocket(x, y);
     const int column = x / 16;
-    if (column >= word(3) - 2 && column <= word(3) + 2) {
+    if (column >= mission_word(3) - 2 && column <= mission_word(3) + 2) {
         df::convoy_lost -= 1;
         Hud_PushMessage(df::convoy_arrived_text.c_str());
         x = REMOVED;
@@ -325,7 +322,7 @@ void Convoy_Update()
     // first vehicle; once one of a linked convoy is lost, all of them burn.
     if (terrain_letter() == 1 || df::convoy_linked >= 1) {
         const int count = count_within(df::convoy_count, CONVOY_CAPACITY);
-        for (int k = 1; k < count; ++k) df::convoy_x[k] = df::convoy_x[0] + k * word(18);
+        for (int k = 1; k < count; ++k) df::convoy_x[k] = df::convoy_x[0] + k * mission_word(18);
         if (df::convoy_linked == 2)
             for (int k = 0; k < count; ++k) df::convoy_state[k] = 5;
     }
@@ -339,7 +336,7 @@ void TargetVehicle_Spawn()
     const int v = df::target_vehicle_count;
     if (v < 0 || v >= TARGET_VEHICLE_CAPACITY) return;
     const int b = (df::map_width - 30) * 16;
-    const int c = (word(3) % 1000) * 16;
+    const int c = (mission_word(3) % 1000) * 16;
     int m = b;
     if (b >= c + Rand(480) - Rand(480)) m = Rand(480) + c - Rand(480);
     int x = 472;

@@ -12,12 +12,12 @@
 
 #include "dseg_fields.h"
 #include "platform.h"
+#include "player.h"
 #include "sound.h"
 
 namespace {
 
 
-int player_world_x() { return df::player_screen_x + df::camera_x; }
 
 // Cockpit announcements and the warning tone play at 8000 Hz, loud.
 constexpr int k_cockpit_freq = 8000;
@@ -105,7 +105,7 @@ void cockpit_announcement()
     }
     df::cockpit_alert_delay = delay - 1;
     if (delay == 1) {
-        Sfx_Play(df::cockpit_alert, k_cockpit_freq, k_cockpit_volume, player_world_x());
+        Sfx_Play(df::cockpit_alert, k_cockpit_freq, k_cockpit_volume, player_x());
         df::bang_cooldown = 0;
         df::cockpit_alert = 0;
     }
@@ -212,7 +212,7 @@ void Engine_Sfx()
 
 void Sfx_WarningTone()
 {
-    Sfx_Play(k_warning_effect, k_cockpit_freq, k_cockpit_volume, player_world_x());
+    Sfx_Play(k_warning_effect, k_cockpit_freq, k_cockpit_volume, player_x());
     df::cockpit_alert_delay = k_alert_delay;
     df::bang_cooldown = k_alert_delay;
 }
@@ -224,10 +224,10 @@ void Sfx_MissionEvent()
     if ((r != 1 && df::mission_number != 0) || df::event_sfx_done != 0) return;
     df::event_sfx_done = 1;
     df::event_sfx_timer = 40;
-    Sfx_Play(33, 4100, 58, player_world_x());
+    Sfx_Play(33, 4100, 58, player_x());
 }
 
 void Sfx_LaunchThump()
 {
-    Sfx_Play(8, 15000, 43, player_world_x());
+    Sfx_Play(8, 15000, 43, player_x());
 }

@@ -35,8 +35,6 @@ int trace_frames = 0;
 constexpr int k_msg_pickup = 86;  // "a pickup waits at the base", the message at 48904
 
 
-int world_x() { return df::player_screen_x + df::camera_x; }
-int world_y() { return df::player_screen_y + df::camera_y; }
 
 void discard(int n) { (void)Rand(n); }
 
@@ -152,8 +150,8 @@ void player_position()
         df::player_world_x = df::alt_camera_x + df::player_screen_x;
         df::player_world_y = df::alt_camera_y + df::player_screen_y;
     } else {
-        df::player_world_x = world_x();
-        df::player_world_y = world_y();
+        df::player_world_x = player_x();
+        df::player_world_y = player_y();
     }
     if (df::eject_state > 0) {
         df::player_screen_x = df::pilot_screen_x;
@@ -321,12 +319,12 @@ void small_effects(int prev_ground_tile)
     if (df::glider_lift != 0)
         FRAME_CALL(Particle_Spawn, df::player_world_x * 256, df::player_world_y * 256, 0, -128, 0, 16, 24);
     if (df::mission_word_67504 > 0 && 320 < df::camera_x && df::camera_x < df::camera_x_limit - 320 &&
-        world_y() <= 949 && df::ground_state == 0 && !df::helicopter)
+        player_y() <= 949 && df::ground_state == 0 && !df::helicopter)
         discard(3);
     if (df::ground_state == 1) {
         if (prev_ground_tile == 130) discard_sets(4, 3, 3, 8);
         if (df::prev_ground_state == 0) {
-            if (prev_ground_tile == 129 && !df::helicopter) FRAME_CALL(Sfx_Play, 7, 12000, 48, world_x());
+            if (prev_ground_tile == 129 && !df::helicopter) FRAME_CALL(Sfx_Play, 7, 12000, 48, player_x());
             discard_sets(6, 3, 8, 8);
         }
     }
@@ -538,9 +536,9 @@ void frame()
     photo_target();
     if (df::siren_count > 0 && df::frame_parity == 0) {
         --df::siren_count;
-        FRAME_CALL(Sfx_Play, 14, 9000, 63, world_x());
+        FRAME_CALL(Sfx_Play, 14, 9000, 63, player_x());
     }
-    if (df::enemy_spawn_delay == 4) FRAME_CALL(Sfx_Play, 4, 25000, 63, world_x());
+    if (df::enemy_spawn_delay == 4) FRAME_CALL(Sfx_Play, 4, 25000, 63, player_x());
     if (df::base_damage != 0) FRAME_CALL(BaseHit_Losses);
     df::overloaded = (df::handling >= 2 && df::rack_lift_figure < df::payload_weight) ? 1 : 0;
     swap_follow_camera();
@@ -555,7 +553,7 @@ void frame()
     if (df::event_sfx_timer != 0) {
         const int was = df::event_sfx_timer;
         --df::event_sfx_timer;
-        if (was == 1 && df::event_sfx_done == 1) FRAME_CALL(Sfx_Play, 23, 4100, 63, world_x());
+        if (was == 1 && df::event_sfx_done == 1) FRAME_CALL(Sfx_Play, 23, 4100, 63, player_x());
     }
     frame_motion();
     frame_arrester();

@@ -30,8 +30,6 @@ constexpr int k_camera_bottom = 832;
 constexpr int k_attr_runway_first = 128;
 constexpr int k_attr_runway_last = 139;
 
-int world_x() { return df::player_screen_x + df::camera_x; }
-int world_y() { return df::player_screen_y + df::camera_y; }
 
 void step_toward(auto field, int target) { field = field + Sign(target - field); }
 
@@ -113,9 +111,9 @@ void frame_column_triggers()
 
 void frame_ground_sampling()
 {
-    const int c = world_x() / 16;
+    const int c = player_x() / 16;
     df::player_col = (c + 1 >= df::map_width) ? c + 1 - df::map_width : c + 1;
-    df::wheel_y = world_y() + df::gear_height * df::gear_down;
+    df::wheel_y = player_y() + df::gear_height * df::gear_down;
     df::player_row = (df::wheel_y / 16 >= 63) ? 63 : df::wheel_y / 16 + 1;
     if (df::player_col < 0 || df::player_col >= df::map_width || df::player_row < 11 || df::crashed) {
         df::tile_above = 0;
@@ -231,7 +229,7 @@ void position()
 
 void tow_and_wheels()
 {
-    const int x = world_x();
+    const int x = player_x();
     if (df::tow_x > 0 && (x - df::tow_x > 80 || df::ground_state == 0) && df::tow_frame >= -16) df::tow_x = x - 96;
 
     const int pair = 16 * df::helicopter + df::player_dir_half;
@@ -273,7 +271,7 @@ void check_complete()
 
 void ground_contact()
 {
-    const int x = world_x(), y = world_y();
+    const int x = player_x(), y = player_y();
     const int t = df::ground_tile;
     df::ground_state = 0;
     df::over_base = (df::base_left_x < x && x < df::base_right_x && y <= 993 - df::view_y_offset) ? -1 : 0;
@@ -346,7 +344,7 @@ void frame_lightning()
     if (df::key_down[61]) strike = true;  // F3 brings lightning on any mission
     if (!strike) return;
     df::lightning_cooldown = 50;
-    FRAME_CALL(Sfx_Play, 18, 5500, 63, world_x());
+    FRAME_CALL(Sfx_Play, 18, 5500, 63, player_x());
 
     df::bolt_x0 = Rand(200) + 44;
     df::bolt_y0 = df::draw_page_base / 96;

@@ -19,8 +19,6 @@
 
 namespace {
 
-int world_x() { return df::player_screen_x + df::camera_x; }
-int world_y() { return df::player_screen_y + df::camera_y; }
 
 float clamp_speed(float v) { return std::clamp(v, 0.0f, 6.0f); }
 
@@ -36,7 +34,7 @@ void wreck_latch()
 {
     if (df::crashed != 1 || df::wreck_tile != 0) return;
     df::wreck_tile = df::ground_tile;
-    const int col = Clamp((world_x() + df::scroll_x) / 16, 0, df::map_width - 1);
+    const int col = Clamp((player_x() + df::scroll_x) / 16, 0, df::map_width - 1);
     df::wreck_surface = Map_GetTileAttr(col, 63, 0);
     df::wreck_facing = df::player_dir_half / 4;
 }
@@ -76,7 +74,7 @@ void ground_attitude()
         }
         df::player_dir = (half == 17 || half == 18) ? 32 - 2 * df::ground_attitude : 2 * df::ground_attitude;
         df::player_dir_half = df::player_dir >> 1;
-        const int h = Byte_Get(g_MapVal, int(MAP_VAL_GROUND) + world_x() / 16) * 16;
+        const int h = Byte_Get(g_MapVal, int(MAP_VAL_GROUND) + player_x() / 16) * 16;
         df::player_screen_y = runway ? h - df::gear_height - df::camera_y : h - df::camera_y;
         if (!runway) {
             if (df::player_speed == 0.0f) keep_reverse_armed();
@@ -152,7 +150,7 @@ void dead_engine()
     df::heli_lift = std::max<int32_t>(df::heli_lift - 3, 4);
     df::throttle = 0;
     if (df::frame_cycle50 == 0 && !df::glider) {
-        FRAME_CALL(Sfx_Play, 9, 10000, 63, world_x());
+        FRAME_CALL(Sfx_Play, 9, 10000, 63, player_x());
     }
     if (df::helicopter) df::player_speed = clamp_speed(df::player_speed - 1.0f);
 }
@@ -172,7 +170,7 @@ void airborne_bookkeeping()
     df::catapult_count = 0;
     df::reverse_state = Sign(df::reverse_state);
     if (stall_test() && !df::helicopter) {
-        df::stall_top_y = std::min<int32_t>(df::stall_top_y, world_y());
+        df::stall_top_y = std::min<int32_t>(df::stall_top_y, player_y());
         ++df::stall_counter;
         const int limit = df::stall_limit / 16;
         if (df::stall_counter > limit) df::stall_counter = limit;

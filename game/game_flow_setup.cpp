@@ -28,8 +28,6 @@ constexpr int k_record_size = 450;
 constexpr int k_scenery_record_size = 7;
 
 // Mission parameter word k (stored big-endian in the file, swapped on reading).
-int word(int k) { return df::mission_words[k]; }
-void set_word(int k, int v) { df::mission_words[k] = static_cast<uint16_t>(v); }
 
 bool campaign_like() { return df::game_mode <= 2; }
 
@@ -95,15 +93,15 @@ constexpr int k_ground_unit_slots = 4;
 
 void place_ground_units()
 {
-    const int w10 = word(10);
+    const int w10 = mission_word(10);
     if (w10 < 1000) return;
     int count = w10 / 1000;
-    set_word(10, w10 % 1000);
+    set_mission_word(10, w10 % 1000);
     // The DOS program wrote unit i into tables only 16 bytes apart: a fifth
     // unit overwrote the next table. Units beyond the tables are not placed.
     if (count > k_ground_unit_slots) count = k_ground_unit_slots;
     for (int i = 0; i < count; ++i) {
-        const int x = (word(3) + 8 * i) * 8;
+        const int x = (mission_word(3) + 8 * i) * 8;
         df::gunit_x[i] = x;
         df::gunit_y[i] = (Byte_Get(g_MapVal, int(MAP_VAL_GROUND) + x / 16) - 2) * 16;
         df::gunit_state[i] = 3;
@@ -119,28 +117,28 @@ void place_ground_units()
 
 void decode_mission_words()
 {
-    df::final_mission = word(0) / 100;
+    df::final_mission = mission_word(0) / 100;
     // Word 6 above 1000: an escort mission. The DOS program only ever set the
     // flag, so every mission after an escort counted as one (its objective
     // check then took a stale vehicle count); each briefing decides afresh.
     df::escort_mission = 0;
-    if (word(6) > 1000) {
+    if (mission_word(6) > 1000) {
         df::escort_mission = 1;
-        df::convoy_lost = std::min(word(9), word(6) % 1000);
-        set_word(6, 0);
+        df::convoy_lost = std::min(mission_word(9), mission_word(6) % 1000);
+        set_mission_word(6, 0);
     }
-    if (word(9) >= 1000) {
-        set_word(9, word(9) % 1000);
+    if (mission_word(9) >= 1000) {
+        set_mission_word(9, mission_word(9) % 1000);
         df::convoy_linked = 1;
     } else {
         df::convoy_linked = 0;
     }
     place_ground_units();
-    df::walker_x = word(14) * 16;
-    df::storm = word(25) == 1 ? 1 : 0;
-    const int w29 = word(29);
+    df::walker_x = mission_word(14) * 16;
+    df::storm = mission_word(25) == 1 ? 1 : 0;
+    const int w29 = mission_word(29);
     df::event_sfx_rarity = w29 / 1000;
-    set_word(29, w29 % 1000);
+    set_mission_word(29, w29 % 1000);
     if (w29 % 1000 != 0) {
         df::word29_limit_a = w29 % 1000;
         df::word29_limit_b = w29 % 1000;
@@ -221,7 +219,7 @@ void show_briefing_screen(const char* story)
 
     df::night_mission = 0;
     // The night flag, once set, stays for the rest of the run.
-    if ((Rand(20) == 1 || word(25) == 2 || df::night_request == 1) && df::storm == 0 && campaign_like()) {
+    if ((Rand(20) == 1 || mission_word(25) == 2 || df::night_request == 1) && df::storm == 0 && campaign_like()) {
         print_centred(120, df::message_texts[82]);
         df::night_flag = 1;
     }
@@ -248,10 +246,10 @@ void resupply_weapons()
 // Word 3 of 2001..4999: an agent drop; the target row range is widened.
 void decode_agent_drop()
 {
-    const int w3 = word(3);
+    const int w3 = mission_word(3);
     if (w3 > 2000 && w3 < 5000) {
-        set_word(3, w3 - 2000);
-        set_word(4, std::max(word(4), w3 - 1992));
+        set_mission_word(3, w3 - 2000);
+        set_mission_word(4, std::max(mission_word(4), w3 - 1992));
         df::agent_drop_active = 1;
     }
 }
@@ -275,11 +273,11 @@ void load_briefing_map()
 void count_ground_targets()
 {
     df::ground_target_count = 0;
-    if (word(3) < 5000) return;
+    if (mission_word(3) < 5000) return;
     for (int x = 0; x < df::map_width; ++x) {
-        for (int k = 0; k < word(4); ++k) {
+        for (int k = 0; k < mission_word(4); ++k) {
             const int top = Byte_Get(g_MapVal, int(MAP_VAL_GROUND_FIRST) + x) - 1;
-            const int col = Map_FindTile(word(3) - 5000 + k, x, top, x + 1, 64, 1);
+            const int col = Map_FindTile(mission_word(3) - 5000 + k, x, top, x + 1, 64, 1);
             if (col != -1) {
                 ++df::ground_target_count;
                 df::ground_target_col = col;
@@ -290,36 +288,36 @@ void count_ground_targets()
 
 void place_crate()
 {
-    df::crate_x = word(4) * 16;
-    df::crate_y = word(5) == 0 ? -1024 : word(5) * 16;
-    df::crate_fall_speed = word(6);
-    df::crate_sprite = word(24);
-    set_word(24, 0);
+    df::crate_x = mission_word(4) * 16;
+    df::crate_y = mission_word(5) == 0 ? -1024 : mission_word(5) * 16;
+    df::crate_fall_speed = mission_word(6);
+    df::crate_sprite = mission_word(24);
+    set_mission_word(24, 0);
 }
 
 void place_mission_objects()
 {
     if (campaign_like()) {
-        if (word(8) != 0) {
-            df::bombers_to_spawn = std::min(word(8), 2);
+        if (mission_word(8) != 0) {
+            df::bombers_to_spawn = std::min(mission_word(8), 2);
             EnemyBomber_Spawn();
         }
         count_ground_targets();
-    } else if (word(3) != 0) {
+    } else if (mission_word(3) != 0) {
         df::bombers_to_spawn = 0;
         df::enemy_air_active = 0;
         if (df::agent_drop_active == 0) {
             // The aero contest's two gates: an inner one of 7 tiles, an outer of 11.
-            for (int y = word(3) - 3; y <= word(3) + 3; ++y) Map_SetTile(word(7), y, 62);
-            for (int y = word(3) - 5; y <= word(3) + 5; ++y) Map_SetTile(word(8), y, 63);
-            set_word(7, 0);
-            set_word(8, 0);
+            for (int y = mission_word(3) - 3; y <= mission_word(3) + 3; ++y) Map_SetTile(mission_word(7), y, 62);
+            for (int y = mission_word(3) - 5; y <= mission_word(3) + 5; ++y) Map_SetTile(mission_word(8), y, 63);
+            set_mission_word(7, 0);
+            set_mission_word(8, 0);
         }
-        if (word(4) != 0) place_crate();
+        if (mission_word(4) != 0) place_crate();
         const int drop = 5 * df::agent_drop_active;
-        set_word(4, word(3) + 5 + drop);
-        set_word(3, word(3) - 5 - drop);
-    } else if (word(4) != 0) {
+        set_mission_word(4, mission_word(3) + 5 + drop);
+        set_mission_word(3, mission_word(3) - 5 - drop);
+    } else if (mission_word(4) != 0) {
         place_crate();
     }
 }
@@ -467,26 +465,26 @@ void Mission_LoadBriefing()
     df::mission_value = df::game_mode == 3 ? 32000 : (df::mission_number + 1) * 1000;
     decode_mission_words();
     if (campaign_like()) {
-        if (word(26) >= 1 && word(26) <= 1999) {
-            df::enemy_pad_col = word(26);
-            df::enemy_pad_row = word(27) > 63 ? word(27) / 16 : word(27);
+        if (mission_word(26) >= 1 && mission_word(26) <= 1999) {
+            df::enemy_pad_col = mission_word(26);
+            df::enemy_pad_row = mission_word(27) > 63 ? mission_word(27) / 16 : mission_word(27);
         }
     } else {
         for (int i = 0; i < 4; ++i) {
-            df::waypoint_x[i] = word(15 + 2 * i) * 16;
-            df::waypoint_y[i] = word(16 + 2 * i) * 16;
+            df::waypoint_x[i] = mission_word(15 + 2 * i) * 16;
+            df::waypoint_y[i] = mission_word(16 + 2 * i) * 16;
         }
-        for (int k = 15; k <= 22; ++k) set_word(k, 0);
-        if (df::waypoint_x[0] > 0) set_word(9, 1);
+        for (int k = 15; k <= 22; ++k) set_mission_word(k, 0);
+        if (df::waypoint_x[0] > 0) set_mission_word(9, 1);
         df::waypoint_index = 0;
     }
     df::convoy_count = 0;
-    df::walker_ride_kind = word(24);
-    df::walker_ride_convoy = word(24) == 0xAC || word(24) == 0xCA ? 1 : 0;
-    df::scenery_number = word(8) / 100 + 1;
+    df::walker_ride_kind = mission_word(24);
+    df::walker_ride_convoy = mission_word(24) == 0xAC || mission_word(24) == 0xCA ? 1 : 0;
+    df::scenery_number = mission_word(8) / 100 + 1;
     if (campaign_like()) {
-        set_word(8, word(8) % 100);
-        if (word(8) == 0)
+        set_mission_word(8, mission_word(8) % 100);
+        if (mission_word(8) == 0)
             df::scenery_number = 1;
         else
             df::enemy_air_active = 0;
@@ -499,7 +497,7 @@ void Mission_LoadBriefing()
         }
         df::scenery_loaded = df::scenery_number;
     }
-    if (word(0) == 2) df::lives = 0;
+    if (mission_word(0) == 2) df::lives = 0;
 
     // Up to two trailing digits of the map's name: the first of two is the variant.
     strip_map_variant(df::requested_map_name.str());
@@ -522,18 +520,18 @@ void Mission_LoadBriefing()
     decode_agent_drop();
     load_briefing_map();
     place_mission_objects();
-    if (word(19) != 0) Map_StampBertha();
+    if (mission_word(19) != 0) Map_StampBertha();
 
     df::night_start_pending = 1;
     df::flow_word_66444 = 1;
-    if (word(14) != 0) {
+    if (mission_word(14) != 0) {
         for (int row = 63; row >= 0; --row) {
-            if (Map_GetTileAttr(word(14), row, 0) <= 126) {
+            if (Map_GetTileAttr(mission_word(14), row, 0) <= 126) {
                 df::walker_y = row * 16;
                 break;
             }
         }
-        if (word(24) > 500) df::walker_stop[0] = word(14) - 1;
+        if (mission_word(24) > 500) df::walker_stop[0] = mission_word(14) - 1;
     }
 }
 
@@ -555,7 +553,7 @@ namespace {
 void set_racks()
 {
     if (df::game_mode == 3) {
-        const int w3 = word(3);
+        const int w3 = mission_word(3);
         for (int r = 0; r < 2; ++r) {
             if (w3 >= 1 && w3 <= 1999) {
                 df::rack_weapon[r] = df::default_rack_weapons[3];
@@ -645,9 +643,9 @@ void Mission_Setup()
     Mission_ResetState();
 
     set_racks();
-    if (df::game_mode != 3 && word(9) != 0) {
+    if (df::game_mode != 3 && mission_word(9) != 0) {
         Enemy_SetupSpriteIds();
-        set_word(9, 0);
+        set_mission_word(9, 0);
     }
 
     Map_LoadForMission();
@@ -685,7 +683,7 @@ void Mission_Setup()
     df::prev_camera_x = df::camera_x;
     df::plane_chosen = 1;
 
-    if ((df::night_flag || word(25) == 2 || df::night_request == 1) && df::storm == 0 && campaign_like())
+    if ((df::night_flag || mission_word(25) == 2 || df::night_request == 1) && df::storm == 0 && campaign_like())
         df::night_mission = 1;
 
     df::engine_exploded = 0;
@@ -694,6 +692,6 @@ void Mission_Setup()
     df::camera_x_limit = df::map_width * 16;
     df::beat_toggle = 0;
     df::winch_length = 0;
-    df::walker_x = word(14) * 16;
+    df::walker_x = mission_word(14) * 16;
     df::night_start_pending = 1;
 }

@@ -7,6 +7,13 @@
 // is (view_x, view_y): up to 63 pixels left of it, not on its top line.
 bool IsOnScreen(int view_x, int view_y, int x, int y);
 bool BoxOverlap(int x1, int y1, int x2, int y2, int w, int h);
+// IsOnScreen at the camera, and a sprite queued at world (x, y): at its place
+// in the camera's view.
+bool in_camera_view(int x, int y);
+void queue_at_world(int x, int y, int sprite);
+// Mission parameter word k, as the briefing left it or a mission changed it.
+int mission_word(int k);
+void set_mission_word(int k, int v);
 // The emplacements of the column under the player.
 void Map_TriggerColumn();
 // Digs the crater of an explosion of strength `power` at world (x, y) and

@@ -27,8 +27,6 @@ constexpr int k_tile_arrester = 254;
 // Mission words 0..21 can be objectives; each has an entry in the objective mask.
 constexpr int k_objective_words = 22;
 
-int word(int k) { return df::mission_words[k]; }
-void set_word(int k, int v) { df::mission_words[k] = static_cast<uint16_t>(v); }
 
 int ground_first(int x) { return Byte_Get(g_MapVal, int(MAP_VAL_GROUND_FIRST) + x); }
 bool ground_dug(int x) { return ground_first(x) < Byte_Get(g_MapVal, int(MAP_VAL_GROUND) + x); }
@@ -46,7 +44,7 @@ int objective_mask(int i) { return df::flight_pairs[2 * i + (df::game_mode == 3 
 void count_column_range()
 {
     for (int v : {k_attr_hit, k_attr_wreck})
-        for (int x = word(3); x <= word(4); ++x)
+        for (int x = mission_word(3); x <= mission_word(4); ++x)
             if (found_below_ground(v, x) || ground_dug(x)) df::targets_destroyed += 1;
 }
 
@@ -55,10 +53,10 @@ void count_column_range()
 void count_standing_targets()
 {
     df::photo_counter = 0;
-    for (int k = 0; k < word(4); ++k) {
+    for (int k = 0; k < mission_word(4); ++k) {
         int x = 0;
         while (x < df::map_width) {
-            const int c = Map_FindTile(word(3) - 5000 + k, x, ground_first(x) - 1, x + 1, MAP_ROWS, 1);
+            const int c = Map_FindTile(mission_word(3) - 5000 + k, x, ground_first(x) - 1, x + 1, MAP_ROWS, 1);
             if (c >= 2) {
                 df::photo_counter += 1;
                 x = c + 2;
@@ -67,23 +65,23 @@ void count_standing_targets()
             }
         }
     }
-    df::targets_destroyed = df::ground_target_count < word(7) ? word(7) : df::ground_target_count - df::photo_counter;
+    df::targets_destroyed = df::ground_target_count < mission_word(7) ? mission_word(7) : df::ground_target_count - df::photo_counter;
 }
 
 // Word 20: a column whose targets must be destroyed; word 21 goes with it.
 void check_cleared_column()
 {
-    int c = word(20);
+    int c = mission_word(20);
     if (!found_in_column(k_attr_hit, c)) return;
     bool wreck = found_in_column(k_attr_wreck, c);
     if (!wreck) {
-        set_word(20, 0);
+        set_mission_word(20, 0);
         c = 0;
         wreck = found_in_column(k_attr_wreck, c);
     }
     if (wreck) {
-        set_word(20, 0);
-        set_word(21, 0);
+        set_mission_word(20, 0);
+        set_mission_word(21, 0);
     }
 }
 
@@ -92,10 +90,10 @@ void check_cleared_column()
 void check_aero_target()
 {
     for (int i = 0; i <= 10; ++i) {
-        const int x = word(3) + i;
+        const int x = mission_word(3) + i;
         if (found_in_column(k_attr_hit, x) || found_in_column(k_attr_wreck, x) || ground_dug(x)) {
-            set_word(3, 0);
-            set_word(4, 0);
+            set_mission_word(3, 0);
+            set_mission_word(4, 0);
             df::aero_bonus += (4 - std::abs(i - 5)) * 2500;
         }
     }
@@ -138,33 +136,33 @@ void show_photograph()
 
 void Mission_CheckObjectives()
 {
-    if (df::escort_mission == 1) set_word(6, std::max<int32_t>(df::convoy_lost, 0));
+    if (df::escort_mission == 1) set_mission_word(6, std::max<int32_t>(df::convoy_lost, 0));
     df::targets_destroyed = 0;
     df::aero_bonus = 0;
     if (df::game_mode <= 2) {
-        if (word(3) < 5000) {
+        if (mission_word(3) < 5000) {
             if (df::agent_drop_active == 0) count_column_range();
         } else {
             count_standing_targets();
         }
-        if (df::targets_destroyed >= word(7) && df::agent_drop_active == 0) {
-            set_word(3, 0);
-            set_word(4, 0);
-            set_word(7, 0);
+        if (df::targets_destroyed >= mission_word(7) && df::agent_drop_active == 0) {
+            set_mission_word(3, 0);
+            set_mission_word(4, 0);
+            set_mission_word(7, 0);
         }
         check_cleared_column();
-    } else if (word(3) != 0 && df::agent_drop_active == 0) {
+    } else if (mission_word(3) != 0 && df::agent_drop_active == 0) {
         check_aero_target();
     }
     df::landing_hold = 1;
     bool open = false;
     for (int i = 0; i < k_objective_words; ++i)
-        if (word(i) != 0 && objective_mask(i) == 0) open = true;
+        if (mission_word(i) != 0 && objective_mask(i) == 0) open = true;
     // The escort's count lives in word 6 only for the test above: the convoy
     // keeps counting in convoy_lost.
     if (df::escort_mission == 1) {
-        df::convoy_lost = word(6);
-        set_word(6, 0);
+        df::convoy_lost = mission_word(6);
+        set_mission_word(6, 0);
     }
     if (open) return;
     df::mission_result = df::objective_stage + 1;

@@ -14,6 +14,7 @@
 #include "level.h"
 #include "level_mission.h"
 #include "platform.h"
+#include "player.h"
 #include "video.h"
 #include "weapons.h"
 
@@ -52,17 +53,12 @@ constexpr int k_sprite_radar_first = 482;
 constexpr int k_sprite_radar_last = 485;
 constexpr int k_waypoints = 5;
 
-int word(int k) { return df::mission_words[k]; }
-void clear_word(int k) { df::mission_words[k] = 0; }
 
-int player_x() { return df::camera_x + df::player_screen_x; }
-int player_y() { return df::camera_y + df::player_screen_y; }
 
-bool in_view(int x, int y) { return IsOnScreen(df::camera_x, df::camera_y, x, y); }
 
 void queue_at(int x, int y, int sprite)
 {
-    if (in_view(x, y)) Sprite_Queue(x - df::camera_x, y - df::camera_y, sprite);
+    if (in_camera_view(x, y)) queue_at_world(x, y, sprite);
 }
 
 void message(int k) { Hud_PushMessage(df::message_texts[k]); }
@@ -78,7 +74,7 @@ void check_in_map(int x, const char* what)
 }
 
 // Columns word 3 .. word 4 are the drop zone; its middle, in columns.
-int zone_middle() { return word(3) + (word(4) - word(3)) / 2; }
+int zone_middle() { return mission_word(3) + (mission_word(4) - mission_word(3)) / 2; }
 
 void catapult_step(bool on_spot)
 {
@@ -109,8 +105,8 @@ void Carrier_Update()
 {
     const int x = player_x();
     const int g = df::ground_tile_below;
-    if (df::has_flown == 1 && word(0) != 0) {
-        clear_word(0);
+    if (df::has_flown == 1 && mission_word(0) != 0) {
+        set_mission_word(0, 0);
         df::landing_hold = 0;
     }
 
@@ -156,8 +152,8 @@ void Bertha_Update()
             if (a == 0 || a == 2 || a == 160) ++destroyed;
         }
     df::column_trigger = destroyed;
-    if (destroyed >= word(7)) {
-        clear_word(19);
+    if (destroyed >= mission_word(7)) {
+        set_mission_word(19, 0);
         return;
     }
     df::gun_shell_x = df::base_left_x + Rand(df::base_right_x - df::base_left_x);
@@ -169,15 +165,15 @@ void AgentDrop_Update()
 {
     // The agent jumps over column word 3 + 4: a zone that puts it past the
     // map would keep the drop waiting for ever.
-    check_in_map((word(3) + 4) * 16, "agent drop");
+    check_in_map((mission_word(3) + 4) * 16, "agent drop");
     df::target_arrow_x = zone_middle() * 16 - 8;
     df::target_arrow_y = k_ground_y;
-    const int zone_x = word(3) * 16;
+    const int zone_x = mission_word(3) * 16;
     const int n = df::burning_crater_count;
     if (df::camera_x < zone_x - 327 || df::camera_x > zone_x + 447) return;
     if (n < 0 || n >= k_max_burning_craters || Rand(4) != 1) return;
     // The fire burns half a zone's width beyond its right end.
-    df::burning_crater_x[n] = (word(4) + (word(4) - word(3)) / 2) * 16 - 8;
+    df::burning_crater_x[n] = (mission_word(4) + (mission_word(4) - mission_word(3)) / 2) * 16 - 8;
     df::burning_crater_y[n] = k_ground_y;
     df::burning_crater_strength[n] = 14 + Rand(10);
     df::burning_crater_count = n + 1;
@@ -199,13 +195,13 @@ void Crate_Update()
     check_in_map(df::crate_x, "crate");
     df::target_arrow_x = df::crate_x;
     df::target_arrow_y = df::crate_y;
-    if (in_view(df::crate_x, df::crate_y)) {
+    if (in_camera_view(df::crate_x, df::crate_y)) {
         Sprite_Queue(df::crate_x - df::camera_x, df::crate_y - df::camera_y, df::crate_sprite);
-        if (std::abs(player_x() - df::crate_x) < 16 && std::abs(player_y() - df::crate_y) < 16 && word(3) == 0 &&
+        if (std::abs(player_x() - df::crate_x) < 16 && std::abs(player_y() - df::crate_y) < 16 && mission_word(3) == 0 &&
             df::game_mode == 3) {
-            clear_word(4);
-            clear_word(5);
-            clear_word(6);
+            set_mission_word(4, 0);
+            set_mission_word(5, 0);
+            set_mission_word(6, 0);
             df::crate_x = 0;
             message(k_msg_crate_caught);
             df::radar_target_mark = k_radar_mark_reset;
@@ -218,17 +214,17 @@ void Crate_Update()
     // Under an agent's parachute the canopy opens as the crate slows down.
     const int speed = df::crate_fall_speed;
     df::crate_y += speed;
-    if (word(3) != 0) {
+    if (mission_word(3) != 0) {
         df::crate_sprite = 55 - speed;
         df::crate_fall_speed = std::max(2, speed - int(df::frame_parity));
     }
     // Only a crate whose row is exactly the bottom one lands: a faster one
     // falls past it and on.
     if (Div16(df::crate_y) != k_landing_row) return;
-    if (word(3) != 0 && df::crate_sprite >= k_open_chute) {
+    if (mission_word(3) != 0 && df::crate_sprite >= k_open_chute) {
         message(k_msg_load_landed);
         df::radar_target_mark = k_radar_mark_reset;
-        if (df::crate_x < word(3) * 16 || df::crate_x > word(4) * 16) {
+        if (df::crate_x < mission_word(3) * 16 || df::crate_x > mission_word(4) * 16) {
             const int off = std::abs(df::crate_x / 16 - zone_middle());
             df::mission_value = std::max(0, df::mission_value - 500 * off);
         }
@@ -237,7 +233,7 @@ void Crate_Update()
         message(k_msg_load_lost);
         if (df::game_mode == 3) df::engine_fire = 3;
     }
-    for (int k = 3; k <= 6; ++k) clear_word(k);
+    for (int k = 3; k <= 6; ++k) set_mission_word(k, 0);
     df::crate_x = 0;
 }
 
@@ -262,7 +258,7 @@ void Waypoint_Update()
     // The table holds five gates; past the last one the list has ended.
     if (i + 1 < k_waypoints && df::waypoint_x[i + 1] != 0) return;
     df::waypoint_index = 0;
-    clear_word(9);
+    set_mission_word(9, 0);
     message(k_msg_all_gates);
 }
 
@@ -276,14 +272,14 @@ void Runway_Update()
             df::runway_light_x = std::max(df::base_left_x + 8, df::camera_x - 64);
     }
     const int line_y = 991 - df::view_y_offset;
-    if (in_view(df::runway_light_x, line_y))
+    if (in_camera_view(df::runway_light_x, line_y))
         Sprite_Queue(df::runway_light_x - df::camera_x, line_y + 1 - df::camera_y, k_sprite_runway_light - t);
 }
 
 void BaseRadar_Update()
 {
     const int x = df::radar_site_x, y = df::radar_site_y;
-    if (!in_view(x, y)) return;
+    if (!in_camera_view(x, y)) return;
     Sprite_Queue(x - df::camera_x, y - df::camera_y, df::radar_site_sprite);
     df::radar_site_sprite += df::radar_site_step;
     if (df::radar_site_sprite == k_sprite_radar_first || df::radar_site_sprite == k_sprite_radar_last)

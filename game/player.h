@@ -2,6 +2,21 @@
 // cockpit keys and modes, damage and ejection, and drawing the aircraft.
 #pragma once
 
+#include <cstdint>
+
+#include "dseg_fields.h"
+
+// The aircraft's world position: the camera plus its place in the view
+// (wrapping as the DOS program's 32-bit sums did).
+inline int player_x()
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(int32_t(df::camera_x)) + static_cast<uint32_t>(int32_t(df::player_screen_x)));
+}
+inline int player_y()
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(int32_t(df::camera_y)) + static_cast<uint32_t>(int32_t(df::player_screen_y)));
+}
+
 // The direction tables of an aeroplane: 16 quarter-directions (coarse = 1
 // uses whole radians, as the agile aircraft's mode key builds them), then the
 // 32 half-directions.

@@ -51,7 +51,6 @@ constexpr int k_pause_scan_codes = 128;
 constexpr int k_tow_state_released = -17;
 constexpr uint8_t k_attr_thermal = 0x40;
 
-int player_world_x() { return df::player_screen_x + df::camera_x; }
 
 // Sets the follow camera and remembers where it was put.
 void follow_camera(int x, int y)
@@ -164,7 +163,7 @@ void eject_by_key()
     df::pilot_sway = Rand(23);
     df::pilot_sway_step = 16;
     df::pilot_ejected = 16;
-    df::passenger_aboard = Sign(df::passenger_aboard) * player_world_x();
+    df::passenger_aboard = Sign(df::passenger_aboard) * player_x();
     if (df::seat_power != 0) Eject_SetPilotX();
     df::tow_state = k_tow_state_released;
     df::eject_lucky = 0;
@@ -191,7 +190,7 @@ void undercarriage()
     df::key_action_taken = 1;
     if (df::gear_key_latch != 0) return;
     df::gear_down = 1 - df::gear_down;
-    if (!df::gear_silent) Sfx_Play(19, 4500, 30, player_world_x());
+    if (!df::gear_silent) Sfx_Play(19, 4500, 30, player_x());
     Hud_PushMessage(df::message_texts[k_msg_gear_up + df::gear_down]);
     if (df::hook_fitted && df::carrier_base == 1) {
         df::hook_down = df::gear_down;

@@ -66,7 +66,6 @@ constexpr int k_ground_frames_over = 30;
 
 bool pilot_aboard() { return df::eject_state == 0; }
 bool flying() { return df::ground_state == 0 && !df::crashed; }
-int player_world_x() { return df::player_screen_x + df::camera_x; }
 
 void toggle_handling()
 {
@@ -152,7 +151,7 @@ void Player_DamageSystems()
         const int armour = df::armour;
         df::armour = armour - 1;
         if (armour > 0) continue;
-        if (armour == 0) Sfx_Play(15, 12000, 32, player_world_x());
+        if (armour == 0) Sfx_Play(15, 12000, 32, player_x());
         if (pilot_aboard()) df::hits_taken += 1;
         const int range = difficulty == k_max_difficulty ? 13 : difficulty + 13;
         const int e = df::ground_state == k_ground_rough ? Rand(13) : Rand(range);
@@ -214,7 +213,7 @@ void Player_GearCollapseRoll()
 
 void Eject_SetPilotX()
 {
-    df::passenger_aboard = player_world_x() * Sign(df::passenger_aboard);
+    df::passenger_aboard = player_x() * Sign(df::passenger_aboard);
     df::loop_index = 6;
 }
 
@@ -247,7 +246,7 @@ void Player_EjectAuto()
     df::pilot_ejected = 16;
     df::eject_camera_x = df::camera_x;
     df::eject_camera_y = df::camera_y;
-    df::passenger_aboard = Sign(df::passenger_aboard) * player_world_x();
+    df::passenger_aboard = Sign(df::passenger_aboard) * player_x();
     df::ejection_seat = 0;
 }
 

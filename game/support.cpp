@@ -18,6 +18,7 @@
 #include "level.h"
 #include "level_mission.h"
 #include "platform.h"
+#include "player.h"
 #include "video.h"
 #include "weapons.h"
 
@@ -65,10 +66,6 @@ constexpr int k_lock_raid = 2;          // the lock marker's slot for the raid b
 
 int cam_x() { return df::camera_x; }
 int cam_y() { return df::camera_y; }
-int player_x() { return df::player_screen_x + df::camera_x; }
-int player_y() { return df::player_screen_y + df::camera_y; }
-bool on_screen(int x, int y) { return IsOnScreen(cam_x(), cam_y(), x, y); }
-void queue_world(int x, int y, int sprite) { Sprite_Queue(x - cam_x(), y - cam_y(), sprite); }
 int at_most(int v, int limit) { return v < limit ? v : limit; }
 int at_least(int v, int limit) { return v > limit ? v : limit; }
 void push_message(int k) { Hud_PushMessage(df::message_texts[k]); }
@@ -101,7 +98,7 @@ struct Airframe {
 template <class Drift>
 bool draw_whole(const Airframe& a, Drift drift)
 {
-    if (!on_screen(a.x, a.y)) return false;
+    if (!in_camera_view(a.x, a.y)) return false;
     if (!a.down) return true;
     drift = wreck(a.x, a.y, a.wreck_a, a.wreck_b, drift);
     return false;
@@ -113,8 +110,8 @@ void draw_tow(int glider_x)
 {
     const int tx = df::tow_x;
     const int ty = df::tow_y;
-    if (!on_screen(tx, ty)) return;
-    queue_world(tx, ty, k_tow_plane + df::tow_frame);
+    if (!in_camera_view(tx, ty)) return;
+    queue_at_world(tx, ty, k_tow_plane + df::tow_frame);
     // On the ground, until the plane has run 80 pixels ahead, the rope sags
     // between the two.
     if (glider_x - tx <= 80 && df::ground_state != 0) {
@@ -159,7 +156,7 @@ void pull_glider()
 void tow_plane()
 {
     const int gx = player_x();
-    if (df::tow_state == -17 && !on_screen(df::tow_x, df::tow_y)) {
+    if (df::tow_state == -17 && !in_camera_view(df::tow_x, df::tow_y)) {
         df::tow_x = 0;
         return;
     }
@@ -196,12 +193,12 @@ void draw_transport()
     const int phase = transport_phase_index();
     const int gear = df::transport_gear;
     if (gear > 0 && phase == 0) {
-        queue_world(x - 36, y + gear + 14, k_gear_front);
-        queue_world(x - 13, y + gear + 14, k_gear_back);
+        queue_at_world(x - 36, y + gear + 14, k_gear_front);
+        queue_at_world(x - 13, y + gear + 14, k_gear_back);
     }
-    queue_world(x + 12, y + 17, k_door - df::transport_door);
-    queue_world(x, y, k_transport_body + phase);
-    queue_world(x + df::game_data_pairs_d[phase], y + df::game_data_pairs_c[phase],
+    queue_at_world(x + 12, y + 17, k_door - df::transport_door);
+    queue_at_world(x, y, k_transport_body + phase);
+    queue_at_world(x + df::game_data_pairs_d[phase], y + df::game_data_pairs_c[phase],
                 k_engine + df::frame_parity + 2 * phase);
 }
 
@@ -254,7 +251,7 @@ void draw_b52()
     const int x = df::b52_x;
     const int y = df::b52_y;
     if (!draw_whole({x, y, df::b52_down != 0, k_b52_wreck_a, k_b52_wreck_b}, df::b52_wreck_drift)) return;
-    queue_world(x, y, k_b52);
+    queue_at_world(x, y, k_b52);
     if (Rand(1) == 1 && df::b52_smoke <= 4) {
         const int life = Rand(4) + 12;
         const int spare = 64 * Rand(8);
@@ -294,7 +291,7 @@ void ground_force()
 {
     const int x = df::ground_force_x;
     const int y = df::ground_force_y;
-    if (on_screen(x, y)) queue_world(x, y, k_ground_force + df::ground_force_step);
+    if (in_camera_view(x, y)) queue_at_world(x, y, k_ground_force + df::ground_force_step);
     if (std::abs(player_x() - x) <= 32 && df::ground_force_step < 4 && Rand(100) == 1) {
         df::ground_force_step = 4;
         df::ground_force_dir = 1;
@@ -329,7 +326,7 @@ void draw_raid()
     const int x = df::raid_x;
     const int y = df::raid_y;
     if (draw_whole({x, y, df::raid_down != 0, k_raid_wreck_a, k_raid_wreck_b}, df::raid_wreck_drift))
-        queue_world(x, y, k_raid);
+        queue_at_world(x, y, k_raid);
 }
 
 // It keeps the player in its sights: the lock marker, and an air-to-air
@@ -401,7 +398,7 @@ void draw_walker()
 {
     const int wx = df::walker_x;
     const int wy = df::walker_y;
-    if (!on_screen(wx, wy) || df::passenger_aboard != 0) return;
+    if (!in_camera_view(wx, wy) || df::passenger_aboard != 0) return;
     if (df::winch_state == 0 && df::winch_fitted == 1) {
         df::winch_state = 1;   // the winch starts down as soon as the passenger is in view
         df::winch_length = 0;
@@ -411,7 +408,7 @@ void draw_walker()
     const int walking = walker_walking;
     const int sprite = frame >= 3 && kind != 205 && walking != 0 ? frame + k_walker_stride
                                                                  : at_most(frame, 3 * walking) + kind % 500;
-    queue_world(wx, wy, sprite);
+    queue_at_world(wx, wy, sprite);
     const int column = wx - cam_x() + df::scroll_x;
     const int feet = wy - cam_y() + df::scroll_y;
     if (Video_ReadPixel(column, at_most(feet + 1, 191), df::draw_page_base) != 0) {

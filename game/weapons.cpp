@@ -10,6 +10,7 @@
 #include "hud.h"
 #include "level_mission.h"
 #include "platform.h"
+#include "player.h"
 #include "sound.h"
 #include "video.h"
 #include "weaponsel.h"
@@ -32,8 +33,6 @@ constexpr auto& heli_gun_dy = df::game_data_pairs_b;
 constexpr int TYPE_ROCKET = 1, TYPE_GUIDED = 2, TYPE_PHOTO = 4, TYPE_DROP_TANK = 5, TYPE_JP233 = 8,
               TYPE_GUN_POD = 9, TYPE_COMMANDO = 10, TYPE_PORCUPINE = 11, TYPE_FLARES = 12;
 
-int world_x() { return df::player_screen_x + df::camera_x; }
-int world_y() { return df::player_screen_y + df::camera_y; }
 
 bool valid_side(int side) { return side == 0 || side == 1; }
 // The rack's weapon id, or -1 for a rack word outside the weapon tables.
@@ -169,12 +168,12 @@ void gun_hits_aircraft(int t, int f)
 void start_flame()
 {
     if (df::gun_jammed != 0 || df::fuel <= 0 || df::flame_count != 0) return;
-    Sfx_Play(8, 3000, 63, world_x());
+    Sfx_Play(8, 3000, 63, player_x());
     df::fuel -= 200;
     const int d = (df::player_dir_half / 2 + df::flame_gun - 1) & 15;
     df::flame_dir = d;
-    df::flame_x[0] = world_x() + 8 * df::dir16_dx_table[d];
-    df::flame_y[0] = world_y() + 12 * df::dir16_dy_table[d];
+    df::flame_x[0] = player_x() + 8 * df::dir16_dx_table[d];
+    df::flame_y[0] = player_y() + 12 * df::dir16_dy_table[d];
     df::flame_age[0] = 0;
     df::flame_vx = df::dir16_dx_table[d];
     df::flame_vy = 4 * df::dir16_dy_table[d];
@@ -184,12 +183,12 @@ void start_flame()
 void gun_sound(int b)
 {
     if (df::gun_barrels != 0) {
-        Sfx_Play(1, 14000, 16, world_x());
-        Sfx_Play(3, 4500, 32, world_x());
+        Sfx_Play(1, 14000, 16, player_x());
+        Sfx_Play(3, 4500, 32, player_x());
     } else if (b <= 0) {
-        Sfx_Play(2, 20000 - (b % 10) * 1000, 32, world_x());
+        Sfx_Play(2, 20000 - (b % 10) * 1000, 32, player_x());
     } else {
-        Sfx_Play(17, 10000 - (b % 10) * 1000, 32, world_x());
+        Sfx_Play(17, 10000 - (b % 10) * 1000, 32, player_x());
     }
 }
 
@@ -212,16 +211,16 @@ void gun_tracer(int dh)
     if (df::bullet_count >= 32) return;
     const int ry = Rand(6);
     const int rx = Rand(6);
-    const int x = (df::tracer_spread + df::tracer_extra) * c * tdy / 2 + world_x() + rx * df::gun_barrels -
+    const int x = (df::tracer_spread + df::tracer_extra) * c * tdy / 2 + player_x() + rx * df::gun_barrels -
                   df::scroll_x - 12;
-    const int y = world_y() + ry * df::gun_barrels + tdx * (df::tracer_offset_b + df::tracer_offset_a) * c / 8;
+    const int y = player_y() + ry * df::gun_barrels + tdx * (df::tracer_offset_b + df::tracer_offset_a) * c / 8;
     Bullet_Add(x * 256, y * 256, 40 * u, 40 * v);
 }
 
 void gun_ground_burst(int dh, int b)
 {
-    burst_x = world_x();
-    burst_y = world_y();
+    burst_x = player_x();
+    burst_y = player_y();
     int vx = df::dir_vx_table[dh], vy = df::dir_vy_table[dh];
     if (df::helicopter) {
         const int hs = Clamp(df::heli_sprite, 0, int(heli_gun_dx.count) - 1);
@@ -241,7 +240,7 @@ bool enemy_aircraft_near()
 {
     const int n = std::min<int>(df::enemy_air_active, int(df::air_x.count));
     for (int i = 0; i < n; ++i)
-        if (std::abs(df::air_x[i] - world_x()) <= 299 && std::abs(df::air_y[i] - world_y()) <= 299) return true;
+        if (std::abs(df::air_x[i] - player_x()) <= 299 && std::abs(df::air_y[i] - player_y()) <= 299) return true;
     return false;
 }
 
@@ -340,7 +339,7 @@ void Player_Weapons()
     df::gun_ammo -= 2 * df::gun_barrels + 1;
     df::gun_heat = df::gun_heat + 2 * df::gun_barrels < 39 ? df::gun_heat + 2 * df::gun_barrels : 40;
     if (df::gun_ammo <= 0 && enemy_aircraft_near() && df::difficulty > 0 && empty_gun_warned == 0) {
-        Sfx_Play(25, 8000, 63, world_x());
+        Sfx_Play(25, 8000, 63, player_x());
         empty_gun_warned = 1;
     }
 }
@@ -355,8 +354,8 @@ void Weapon_Fire()
     if (w < 0) return;
     const int s = new_slot();
     const int q = quarter_dir();
-    df::launch_y = world_y() + 4 * df::fire_first;
-    df::launch_x = world_x();
+    df::launch_y = player_y() + 4 * df::fire_first;
+    df::launch_x = player_x();
     df::launch_vx = launch_vx_table[q];
     df::launch_vy = launch_vy_table[2 * q + (df::helicopter ? 1 : 0)];
     df::launch_sound = 0;
@@ -391,7 +390,7 @@ void Weapon_Fire()
     if (projectile) {
         take_weapon_params(s, w, type);
         if (df::launch_sound) {
-            Sfx_Play(5, 6000, 40, world_x());
+            Sfx_Play(5, 6000, 40, player_x());
             df::bang_cooldown = 10;
         }
         if (type == TYPE_DROP_TANK) {
@@ -436,7 +435,7 @@ void Weapon_LaunchBallistic()
         df::follow_target = s;
     }
     if (bw == -40 || (bw > 400 && Rand(10) == 1 && df::big_bomb_sound == 0)) {
-        Sfx_Play(21, 4100, 63, world_x());
+        Sfx_Play(21, 4100, 63, player_x());
         df::big_bomb_sound = 1;
     }
 }
@@ -456,7 +455,7 @@ void Weapon_FireRocket()
     // guidance reads frames modulo 8.
     const int frame = dh / 2 - 8;
     df::proj_frame[s] = frame < 0 ? 8 : frame;
-    Sfx_Play(8, 4000, 63, world_x());
+    Sfx_Play(8, 4000, 63, player_x());
     if (df::helicopter) {
         df::proj_frame[s] = dh > 5 ? 2 : 7;
         df::proj_vx[s] = dh > 5 ? 32 : -32;
@@ -486,7 +485,7 @@ void Weapon_FireGuided()
     }
     Projectile_Init();
     df::proj_vx[s] = Sign(df::launch_vx);
-    Sfx_Play(8, 4000, 63, world_x());
+    Sfx_Play(8, 4000, 63, player_x());
     if (weapon_param(w, 1) != 0) {
         df::proj_vy[s] = 2;
         df::proj_vx[s] = Sign(df::launch_vx) * Clamp(std::abs(df::launch_vx) + weapon_table::burn[w], 0, 16);
@@ -508,7 +507,7 @@ void Weapon_TakePhoto()
         df::column_trigger = -1;
         return;
     }
-    df::photo_columns[n] = world_x() / 16;
+    df::photo_columns[n] = player_x() / 16;
     df::photo_count = n + 1;
 }
 
@@ -587,8 +586,8 @@ void dispense(int armed, int porcupine)
     const int drop = Rand(2);
     df::launch_vy = drop + launch_vy_table[2 * q + (df::helicopter ? 1 : 0)];
     if (df::eject_state == 0) {
-        df::launch_x = world_x();
-        df::launch_y = world_y();
+        df::launch_x = player_x();
+        df::launch_y = player_y();
     }
     const int side = armed - 1;
     const int w = rack_id(side);
@@ -596,7 +595,7 @@ void dispense(int armed, int porcupine)
         set_dispenser_word(porcupine != 0, 0);
         return;
     }
-    Sfx_Play(2, 20000, 30, world_x());
+    Sfx_Play(2, 20000, 30, player_x());
     --df::rack_load[side];
     df::fire_side = side;
     const int s = new_slot();

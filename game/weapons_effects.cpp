@@ -9,6 +9,7 @@
 #include "level.h"
 #include "level_mission.h"
 #include "platform.h"
+#include "player.h"
 #include "sound.h"
 #include "video.h"
 
@@ -43,8 +44,6 @@ int32_t wrap32(int64_t v) { return static_cast<int32_t>(v); }
 
 int count_within(int count, int capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
 
-int player_world_x() { return wrap32(int64_t(df::player_screen_x) + df::camera_x); }
-int player_world_y() { return wrap32(int64_t(df::player_screen_y) + df::camera_y); }
 
 // A draw whose range comes from a blast strength. Strengths -15 to -8 (and a
 // few other negative figures) give Rand(-1), a division by zero that stopped
@@ -242,7 +241,7 @@ void blast_damage(int x, int y, int w)
     const int units = count_within(df::ground_unit_count, GROUND_UNIT_CAPACITY);
     for (int i = 0; i < units; ++i) {
         if (!within(df::gunit_x[i], cx, 31) || !within(df::gunit_y[i], cy, 31)) continue;
-        const int k = df::gun_hit_attr > 0 && df::gunit_y[i] < player_world_y() ? 1 : 0;
+        const int k = df::gun_hit_attr > 0 && df::gunit_y[i] < player_y() ? 1 : 0;
         df::gunit_strength[i] -= 1 + blast_rand(w / 10 + 2 * k);
         if (df::gunit_strength[i] < 0) {
             df::gunit_damage[i] -= df::gunit_strength[i];
@@ -273,7 +272,7 @@ void blast_damage(int x, int y, int w)
         df::convoy_strength[i] = 0;
         if (df::gun_hit_attr > 0 && df::tracer_down_count > 8 && df::convoy_bang_done == 0 && Rand(5) == 1) {
             df::convoy_bang_done = 1;
-            Sfx_Play(20, 4000, 32, player_world_x());
+            Sfx_Play(20, 4000, 32, player_x());
             df::bang_cooldown = 15;
         }
     }
@@ -462,8 +461,8 @@ void Flare_Release()
     const int k = df::flares_active;
     if (df::flares_left <= 0 || k < 0 || k >= FLARE_CAPACITY) return;
     df::flares_left -= 1;
-    df::flare_x[k] = player_world_x();
-    df::flare_y[k] = player_world_y();
+    df::flare_x[k] = player_x();
+    df::flare_y[k] = player_y();
     df::flare_life[k] = 10 + Rand(20);
     df::flare_vx[k] = Clamp(df::player_vx, -4, 4);
     df::flare_vy[k] = Clamp(df::player_vy, -4, 4);
