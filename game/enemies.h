@@ -19,6 +19,13 @@ void Lock_Draw(int distance, int sx, int sy, int slot, int max_x, int min_y, int
 void Sfx_RandomAmbient();
 
 // --- guns, missiles and ground units ---
+// The enemy missile tables hold four missiles (the x table runs straight into
+// the y table).
+inline constexpr int ENEMY_MISSILE_SLOTS = 4;
+// Starts enemy missile enemy_missile_count at (x, y) flying at `target` (a
+// direction, or what it is locked on) for `life` frames; false, and nothing
+// written, when the table is full.
+bool EnemyMissile_Launch(int x, int y, int target, int life);
 // The gun, flak and SAM site of the current column: drawn, then fired.
 void Gun_Draw();
 void Flak_Draw();

@@ -23,7 +23,6 @@ constexpr int AIR_SLOTS = 5;
 constexpr int EMPTY_X = -999;
 constexpr int PAD_SPRITE_BASE = 129;
 constexpr int ENDLESS_BOMBS = 999;
-constexpr int AIR_MISSILE_SLOTS = 4;  // the enemy missile tables hold four missiles
 constexpr int PILOT_SLOTS = 10;
 
 // The aircraft being handled: the DOS program copies a slot into these words
@@ -46,7 +45,6 @@ constexpr auto& lock_frames = df::enemy_spawn_delay;
 constexpr auto& respawn_signal = df::game_word_66852;
 constexpr auto& escort_placed = df::raid_word_67376;
 constexpr auto& view_rows = df::runway_search_row;
-constexpr auto& enemy_missile_dir = df::enemy_missile_target;
 constexpr auto& warned_26 = df::briefing_word_65868;
 // The bail-out words lie where the game data loader keeps record_next at
 // start-up; the briefing's cleared bytes start with the first warning flag.
@@ -218,14 +216,7 @@ void move_aircraft(int i)
 
 void launch_missile(int b)
 {
-    const int n = df::enemy_missile_count;
-    if (n < 0 || n >= AIR_MISSILE_SLOTS) return;
-    df::air_missiles[b] -= 1;
-    df::enemy_missile_x[n] = cur_x;
-    df::enemy_missile_y[n] = cur_y;
-    enemy_missile_dir[n] = cur_heading / 2;
-    df::enemy_missile_life[n] = 30;
-    df::enemy_missile_count = n + 1;
+    if (EnemyMissile_Launch(cur_x, cur_y, cur_heading / 2, 30)) df::air_missiles[b] -= 1;
 }
 
 void choose_target(int b)

@@ -22,13 +22,12 @@
 
 namespace {
 
-// Slots of the image's tables. The enemy missile tables hold four entries
-// each (the x table runs straight into the y table); the DOS program let a
-// ground unit launch up to ten, which wrote the fifth missile over the first
-// one's y and the flare table.
+// Slots of the image's tables. The DOS program let a ground unit launch up to
+// ten missiles, which wrote the fifth over the first one's y and the flare
+// table: they stop at the missile table's four here, as aircraft and SAM
+// sites do.
 constexpr int SHELL_SLOTS = 10;
-constexpr int MISSILE_SLOTS = 4;
-constexpr int AIR_MISSILES = 4;  // aircraft and SAM sites stop at four missiles in flight
+constexpr int MISSILE_SLOTS = ENEMY_MISSILE_SLOTS;
 constexpr int GROUND_UNIT_SLOTS = 4;
 constexpr int PILOT_SLOTS = 10;
 constexpr int DEAD = -999;
@@ -114,15 +113,6 @@ int new_shell(int x, int y)
     return n;
 }
 
-void launch_missile(int x, int y, int dir, int life)
-{
-    const int n = df::enemy_missile_count;
-    df::enemy_missile_x[n] = x;
-    df::enemy_missile_y[n] = y;
-    missile_dir[n] = dir;
-    df::enemy_missile_life[n] = life;
-    df::enemy_missile_count = n + 1;
-}
 
 // The missile hits the transport or the B52: an explosion there, and the
 // aircraft goes down once its hits run out.
@@ -263,7 +253,7 @@ void ground_unit_fires(int f)
     }
     if (df::want_dx == -facing && std::abs(x - px) <= 319 && std::abs(y - py) <= 127 &&
         df::enemy_missile_count < MISSILE_SLOTS && unit_missiles[f] > 0 && df::mission_number / 3 >= Rand(50)) {
-        launch_missile(x, y, 0, 3);
+        EnemyMissile_Launch(x, y, 0, 3);
         unit_missiles[f] -= 1;
     }
 }
@@ -394,9 +384,9 @@ void Flak_Fire()
 void SAM_Fire()
 {
     if (Rand(100) <= 80) return;
-    if (guarded(df::enemy_missile_count, MISSILE_SLOTS) >= AIR_MISSILES) return;
+    if (guarded(df::enemy_missile_count, MISSILE_SLOTS) >= MISSILE_SLOTS) return;
     const int y = df::sam_row * 16;
-    if (std::abs(player_y() - y) > 160) launch_missile(df::sam_col * 16, y - 64, 2, 30);
+    if (std::abs(player_y() - y) > 160) EnemyMissile_Launch(df::sam_col * 16, y - 64, 2, 30);
 }
 
 void EnemyShells_Update()
@@ -460,4 +450,16 @@ void EnemyPilots_Update()
     df::enemy_pilot_sway += df::enemy_pilot_sway_step;
     if (df::enemy_pilot_sway == 0 || df::enemy_pilot_sway == 4) df::enemy_pilot_sway_step = -df::enemy_pilot_sway_step;
     for (int n = guarded(df::enemy_pilot_count, PILOT_SLOTS) - 1; n >= 0; --n) update_pilot(n);
+}
+
+bool EnemyMissile_Launch(int x, int y, int target, int life)
+{
+    const int n = df::enemy_missile_count;
+    if (n < 0 || n >= MISSILE_SLOTS) return false;
+    df::enemy_missile_x[n] = x;
+    df::enemy_missile_y[n] = y;
+    df::enemy_missile_target[n] = target;
+    df::enemy_missile_life[n] = life;
+    df::enemy_missile_count = n + 1;
+    return true;
 }

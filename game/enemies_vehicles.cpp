@@ -259,13 +259,8 @@ void tv_fire(int v, int x, int y)
     if (state == 0) {
         const int distance = std::abs(player_x() - x) + std::abs(player_y() - y);
         const int missiles = df::enemy_missile_count;
-        if (distance > 90 && missiles >= 0 && missiles <= 3) {
-            df::enemy_missile_x[missiles] = x;
-            df::enemy_missile_y[missiles] = y - 32;
-            df::enemy_missile_target[missiles] = 1 + Rand(2);
-            df::enemy_missile_life[missiles] = 15;
-            df::enemy_missile_count = missiles + 1;
-        }
+        if (distance > 90 && missiles >= 0 && missiles < ENEMY_MISSILE_SLOTS)
+            EnemyMissile_Launch(x, y - 32, 1 + Rand(2), 15);
         TV_FireShell();
     } else if (state == 1) {
         TV_FireShell();

@@ -342,12 +342,8 @@ void raid_attack()
     Lock_Draw(df::raid_distance, dx, dy, k_lock_raid, 308, 8, 1);
     const int d = df::raid_distance;
     const int n = df::enemy_missile_count;
-    if (d >= 200 && d <= 639 && n <= 3 && n >= 0 && df::raid_missiles > 0 && Rand(6) > 3) {
-        df::enemy_missile_x[n] = df::raid_x;
-        df::enemy_missile_y[n] = df::raid_y;
-        df::enemy_missile_target[n] = 4;
-        df::enemy_missile_life[n] = 30;
-        df::enemy_missile_count = n + 1;
+    if (d >= 200 && d <= 639 && n < ENEMY_MISSILE_SLOTS && n >= 0 && df::raid_missiles > 0 && Rand(6) > 3) {
+        EnemyMissile_Launch(df::raid_x, df::raid_y, 4, 30);
         df::raid_missiles -= 1;
         Flare_Release();
     }

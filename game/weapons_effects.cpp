@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dseg_fields.h"
+#include "enemies.h"
 #include "level.h"
 #include "level_mission.h"
 #include "platform.h"
@@ -26,7 +27,6 @@ constexpr int PARTICLE_STEPS = 8;
 constexpr int FLARE_CAPACITY = 2;
 constexpr int FLAME_CAPACITY = 10;         // puffs 0..10 live in tables of 11
 constexpr int FLAME_AGES = 6;
-constexpr int ENEMY_MISSILE_CAPACITY = 10; // the most the ground units launch
 constexpr int TARGET_VEHICLE_CAPACITY = 6;
 constexpr int GROUND_UNIT_CAPACITY = 4;
 constexpr int ENEMY_AIR_CAPACITY = 5;
@@ -482,7 +482,7 @@ void Flare_ReleaseFromRack()
 
 void SupportAircraft_Flares()
 {
-    const int missiles = count_within(df::enemy_missile_count, ENEMY_MISSILE_CAPACITY);
+    const int missiles = count_within(df::enemy_missile_count, ENEMY_MISSILE_SLOTS);
     int count = count_within(df::flares_active, FLARE_CAPACITY);
     for (int k = count - 1; k >= 0; --k) {
         const int x = df::flare_x[k];
