@@ -39,6 +39,8 @@ void EnemyGround_Update();
 void EnemyPilots_Update();
 // A shell from target vehicle loop_index towards the player.
 void TV_FireShell();
+// The same lob from any point (the convoy's vehicles fire it too).
+void EnemyShell_Lob(int x, int y);
 
 // --- convoy, target vehicles and commandos ---
 void Convoy_Update();

@@ -417,10 +417,16 @@ void TV_FireShell()
 {
     const int v = df::loop_index;
     if (v < 0 || v >= int(df::tv_x.count)) return;
+    EnemyShell_Lob(df::tv_x[v], df::tv_y[v]);
+}
+
+// Its calibre entry keeps what it held.
+void EnemyShell_Lob(int x, int y)
+{
     if (guarded(df::shell_count, SHELL_SLOTS) >= SHELL_SLOTS) return;
-    const int n = new_shell(df::tv_x[v], df::tv_y[v]);
-    df::shell_vx[n] = Sign(player_x() - df::tv_x[v]) * 16;
-    df::shell_vy[n] = std::min((player_y() - df::tv_y[v]) / 4, -1) - Rand(4);
+    const int n = new_shell(x, y);
+    df::shell_vx[n] = Sign(player_x() - x) * 16;
+    df::shell_vy[n] = std::min((player_y() - y) / 4, -1) - Rand(4);
     df::shell_count = n + 1;
 }
 

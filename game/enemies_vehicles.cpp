@@ -22,10 +22,9 @@
 namespace {
 
 // Room of the image's tables: six target vehicles (state, x and y lie back to
-// back), ten commandos, ten enemy shells, four enemy missiles' positions.
+// back) and ten commandos.
 constexpr int TARGET_VEHICLE_CAPACITY = 6;
 constexpr int COMMANDO_CAPACITY = 10;
-constexpr int SHELL_CAPACITY = 10;
 
 constexpr int REMOVED = -999;  // x of a convoy vehicle or commando that leaves
 
@@ -39,19 +38,6 @@ int drawn(int sx, int sy) { return Video_ReadPixel(sx, sy, df::draw_page_base); 
 
 void add_score(int points) { df::player_scores[df::current_player] += points; }
 
-// A shell lobbed at the player from (x, y): the target vehicles' rule, which
-// the convoy uses from its own position. The calibre entry keeps what it held.
-void shell_at(int x, int y)
-{
-    const int n = df::shell_count;
-    if (n < 0 || n >= SHELL_CAPACITY) return;
-    df::shell_x[n] = x;
-    df::shell_y[n] = y;
-    df::shell_life[n] = 10 + Rand(10);
-    df::shell_vx[n] = Sign(player_x() - x) * 16;
-    df::shell_vy[n] = std::min((player_y() - y) / 4, -1) - Rand(4);
-    df::shell_count = n + 1;
-}
 
 // A rocket from a convoy vehicle at (x, y): it flies as a projectile of kind
 // 2 in the same tables as the player's weapons.
@@ -196,7 +182,7 @@ void convoy_move(int n, int& x, int& y, int& speed)
     const bool armed = df::convoy_strength[n] >= 1;
     if (df::shell_count < 10 && armed && df::game_mode % 2 == 0 && df::escort_mission != 1 &&
         y - player_y() <= 119) {
-        if (Rand(30) < df::mission_number && Rand(6) == 1) shell_at(x, y);
+        if (Rand(30) < df::mission_number && Rand(6) == 1) EnemyShell_Lob(x, y);
     }
     if (df::projectile_count < 10 && df::convoy_strength[n] >= 3 && Rand(50) == 1 &&
         x > df::base_left_x - 640 && x < df::base_right_x + 640 && df::escort_mission != 1)
