@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "demo_game.h"
+#include "key_scripts.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -73,18 +73,10 @@ TEST(DemoRun, ChaosGames)
 {
     TempDir game;
     write_demo_game(game);
-    const char* const keys[] = {"1C", "39", "E048", "E050", "E04B", "E04D", "3B", "3C", "3D", "3E",
-                                "01", "1D", "2C", "2D", "48", "50", "4B", "4D", "0B", "06"};
+    const std::vector<std::string> keys = {"1C", "39", "E048", "E050", "E04B", "E04D", "3B", "3C", "3D", "3E",
+                                          "01", "1D", "2C", "2D", "48", "50", "4B", "4D", "0B", "06"};
     for (uint32_t seed = 11; seed <= 14; ++seed) {
-        std::mt19937 rng(seed);
-        std::string script;
-        double t = 0.5;
-        for (int i = 0; i < 80; ++i) {
-            t += 0.05 + double(rng() % 1450) / 1000.0;
-            char entry[32];
-            std::snprintf(entry, sizeof entry, "%s%.2f:%s", script.empty() ? "" : ",", t, keys[rng() % 20]);
-            script += entry;
-        }
+        const std::string script = random_key_script(seed, 80, keys);
         const EnvList env{{"RZ_VCLOCK", "1"},        {"RZ_FAST", "1"}, {"RZ_KEYS", script},
                           {"RZ_QUIT_AFTER", "120"}, {"RZ_SEED", std::to_string(seed)}};
         const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 240);

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "mission_game.h"
 #include "pic_writer.h"
 #include "png_reader.h"
+#include "key_scripts.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -91,18 +91,10 @@ TEST(CampaignRun, ChaosFromTheMainMenu)
 {
     TempDir game;
     write_mission_game(game);
-    const char* const keys[] = {"1C", "39", "E048", "E050", "E04B", "E04D", "3B", "3C", "3D", "3E",
-                                "01", "1D", "2C", "2D", "48", "50", "4B", "4D", "12", "16"};
+    const std::vector<std::string> keys = {"1C", "39", "E048", "E050", "E04B", "E04D", "3B", "3C", "3D", "3E",
+                                          "01", "1D", "2C", "2D", "48", "50", "4B", "4D", "12", "16"};
     for (uint32_t seed = 1; seed <= 4; ++seed) {
-        std::mt19937 rng(seed);
-        std::string script;
-        double t = 0.5;
-        for (int i = 0; i < 60; ++i) {
-            t += 0.05 + double(rng() % 1450) / 1000.0;
-            char entry[32];
-            std::snprintf(entry, sizeof entry, "%s%.2f:%s", script.empty() ? "" : ",", t, keys[rng() % 20]);
-            script += entry;
-        }
+        const std::string script = random_key_script(seed, 60, keys);
         const EnvList env{{"RZ_VCLOCK", "1"},       {"RZ_FAST", "1"}, {"RZ_KEYS", script},
                           {"RZ_QUIT_AFTER", "90"}, {"RZ_SEED", std::to_string(seed)}};
         const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 120);
