@@ -10,6 +10,7 @@
 // ground force and the raid); each ends by clearing its own active word.
 #include "support.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "dseg_fields.h"
@@ -66,8 +67,6 @@ constexpr int k_lock_raid = 2;          // the lock marker's slot for the raid b
 
 int cam_x() { return df::camera_x; }
 int cam_y() { return df::camera_y; }
-int at_most(int v, int limit) { return v < limit ? v : limit; }
-int at_least(int v, int limit) { return v > limit ? v : limit; }
 void push_message(int k) { Hud_PushMessage(df::message_texts[k]); }
 void blast(int x, int y) { Explosion_Damage(x, y, 0, 0, 2000, 2000); }
 
@@ -134,22 +133,22 @@ void pull_glider()
     df::player_dir_half = 0;
     df::player_speed = float(std::abs(df::tow_state / 8));
     if (df::tow_climb > 30) {
-        df::tow_lift = at_least(df::tow_lift - 1, -8);
+        df::tow_lift = std::max<int>(df::tow_lift - 1, -8);
         df::player_screen_y += df::tow_lift;
     }
     if (df::tow_rope == 96) {
         df::tow_climb += 1;
-        df::tow_state = at_least(df::tow_state - df::frame_parity, -16);
+        df::tow_state = std::max<int>(df::tow_state - df::frame_parity, -16);
     }
     df::tow_x = player_x() - 96;
     df::tow_y = player_y();
-    df::tow_rope = at_most(df::tow_rope + 2, 96);
+    df::tow_rope = std::min<int>(df::tow_rope + 2, 96);
     if (player_y() < -400) {
         df::tow_state = -17;
     } else if (df::tow_state < -2) {
         // The plane's pitch frames run down to the climbing one (frame 0);
         // counting on past it would name unrelated sprites.
-        df::tow_frame = at_least(df::tow_frame - 1, 0);
+        df::tow_frame = std::max<int>(df::tow_frame - 1, 0);
     }
 }
 
@@ -210,7 +209,7 @@ void transport()
     df::transport_y += 16 * dive;
     const int x = df::transport_x;
     const int call = df::transport_call_x;
-    if (x <= call && call - x <= 159 && x > 3000) df::transport_door = at_most(df::transport_door + 1, 3);
+    if (x <= call && call - x <= 159 && x > 3000) df::transport_door = std::min<int>(df::transport_door + 1, 3);
     if (x >= call - 63 && x <= call + 719 && projectile_room() && dive == 0) {
         const bool go = Rand(10) == 1;
         if (go || df::projectile_count == 0) drop(k_paratroopers, x + 32, df::transport_y + 9, 0);
@@ -218,13 +217,13 @@ void transport()
     if (df::transport_y > 500) {
         // Low down after the take-off: the body pitches up and the wheels fold.
         df::transport_timer += 1;
-        if (df::transport_timer >= 33) df::transport_phase = at_most(df::transport_phase + 1, 2);
+        if (df::transport_timer >= 33) df::transport_phase = std::min<int>(df::transport_phase + 1, 2);
         if (df::transport_timer >= 17 && df::frame_parity == 0 && df::transport_gear > 0) df::transport_gear -= 1;
     }
     if (x < 3000) {
         df::transport_call_x = 0;
-        df::transport_door = at_least(df::transport_door - 1, 0);
-        df::transport_phase = at_most(df::transport_phase + 1, 2);
+        df::transport_door = std::max<int>(df::transport_door - 1, 0);
+        df::transport_phase = std::min<int>(df::transport_phase + 1, 2);
         if (df::transport_y < -2048) {
             df::transport_active = 0;
             return;
@@ -233,7 +232,7 @@ void transport()
     const int phase = df::transport_phase;
     if (phase > 0) {
         df::transport_y += df::transport_climb;
-        df::transport_climb = at_least(df::transport_climb - 1, -6 * phase);
+        df::transport_climb = std::max<int>(df::transport_climb - 1, -6 * phase);
         if (df::transport_y < 0 && df::transport_x > 3000) df::transport_phase = phase - 1;
     }
 }
@@ -359,7 +358,7 @@ void raid()
     if (x >= df::base_left_x - 319 && x <= df::base_right_x) {
         if (df::frame_parity == 0 && projectile_room() && !down) drop(k_bomb, x, df::raid_y, 16);
     } else if (x > df::base_right_x && df::raid_y > -1600) {
-        df::raid_y = at_least(df::raid_y - 2, -1600);
+        df::raid_y = std::max<int>(df::raid_y - 2, -1600);
     }
     if (down && df::raid_blown == 0) {
         df::raid_blown = 1;
@@ -403,12 +402,12 @@ void draw_walker()
     const int frame = df::walker_frame;
     const int walking = walker_walking;
     const int sprite = frame >= 3 && kind != 205 && walking != 0 ? frame + k_walker_stride
-                                                                 : at_most(frame, 3 * walking) + kind % 500;
+                                                                 : std::min<int>(frame, 3 * walking) + kind % 500;
     queue_at_world(wx, wy, sprite);
     const int column = wx - cam_x() + df::scroll_x;
     const int feet = wy - cam_y() + df::scroll_y;
-    if (Video_ReadPixel(column, at_most(feet + 1, 191), df::draw_page_base) != 0) {
-        df::walker_y = at_most(wy + 1, 1000);
+    if (Video_ReadPixel(column, std::min<int>(feet + 1, 191), df::draw_page_base) != 0) {
+        df::walker_y = std::min<int>(wy + 1, 1000);
         walker_step = 0;
     } else if (Video_ReadPixel(column, feet, df::draw_page_base) != 0) {
         df::walker_y = wy - 1;
@@ -454,8 +453,8 @@ void winch()
     switch (df::winch_state) {
     case 1: {
         const int wy = df::walker_y;
-        const int n = at_least(at_most(length + Sign(wy - ay - length), 48), 0);
-        df::winch_length = ay + n <= wy ? n : at_least(wy - ay, 4);
+        const int n = std::max<int>(std::min<int>(length + Sign(wy - ay - length), 48), 0);
+        df::winch_length = ay + n <= wy ? n : std::max<int>(wy - ay, 4);
         break;
     }
     case 2:
@@ -492,7 +491,7 @@ void pick_up()
 void approach()
 {
     if (walker_walking != 1) return;
-    df::walker_frame = at_least(df::walker_frame, 3);
+    df::walker_frame = std::max<int>(df::walker_frame, 3);
     df::walker_x += Sign(player_x() - df::walker_x) * walker_step;
     walker_step = 0;
 }
@@ -520,7 +519,7 @@ void reach()
         df::column_trigger = 1;
         pick_up();
     } else if (wx == df::walker_goal_x) {
-        df::walker_frame = at_most(df::walker_frame, 2);
+        df::walker_frame = std::min<int>(df::walker_frame, 2);
     }
 }
 
@@ -535,7 +534,7 @@ bool walk_to_goal()
     if (walking != 0) df::walker_x += Sign(goal - df::walker_x) * walker_step;
     df::walker_col = df::walker_x / 16;
     df::walker_kind = walker_base_kind % 500;
-    df::walker_frame = at_least(df::walker_frame, 3);
+    df::walker_frame = std::max<int>(df::walker_frame, 3);
     if (df::walker_x == goal) df::walker_goal_x = 0;
     df::loop_index = Map_GetTileAttr(df::walker_x / 16, k_bottom_row, 0);
     const int kind = df::walker_kind;

@@ -9,6 +9,8 @@
 // map's right end.
 #include "support.h"
 
+#include <algorithm>
+
 #include "dseg_fields.h"
 #include "level_mission.h"
 #include "platform.h"
@@ -33,7 +35,6 @@ constexpr int k_hose_max = 16;
 constexpr int k_fuel_per_frame = 100;
 constexpr int k_fuel_per_extra_tank = 1000;
 
-int at_most(int v, int limit) { return v < limit ? v : limit; }
 
 void draw_hose(int x, int y)
 {
@@ -103,15 +104,15 @@ void formation()
     const int probe_y = py + df::probe_y;
     df::tanker_x += Clamp(probe_x - df::tanker_x - 96, -16, 4);
     const int e = probe_y - df::tanker_y - 7;
-    df::tanker_y += Sign(e) * at_most(e < 0 ? -e : e, 4);
+    df::tanker_y += Sign(e) * std::min<int>(e < 0 ? -e : e, 4);
 
     const int hose = df::hose_length;
-    df::hose_length = at_most(hose + 1, k_hose_max);
+    df::hose_length = std::min<int>(hose + 1, k_hose_max);
     const int tx = df::tanker_x;
     const int ty = df::tanker_y;
     const bool in_drogue = probe_x > tx + 92 && probe_x <= tx + 99 && probe_y > ty + 3 && probe_y <= ty + 10;
     if (hose > 14 && in_drogue) {
-        df::fuel = at_most(df::fuel + k_fuel_per_frame,
+        df::fuel = std::min<int>(df::fuel + k_fuel_per_frame,
                            k_fuel_per_extra_tank * df::extra_tanks + df::fuel_capacity);
     }
 }
@@ -128,7 +129,7 @@ void timers()
     if (df::tanker_y < -499) return;
     df::tanker_timer += 1;
     if (df::tanker_timer > 64) {
-        df::tanker_phase = at_most(df::tanker_phase + 1, 2);
+        df::tanker_phase = std::min<int>(df::tanker_phase + 1, 2);
         retract_gear();
     } else if (df::tanker_timer > 16) {
         retract_gear();
@@ -138,7 +139,7 @@ void timers()
 void leaving()
 {
     const bool past_base = df::tanker_x < df::base_left_x - 800;
-    if (past_base) df::tanker_phase = at_most(df::tanker_phase + 1, 2);
+    if (past_base) df::tanker_phase = std::min<int>(df::tanker_phase + 1, 2);
     if (past_base && df::tanker_y < -2048) {
         // Out of sight above the map: another pass from the right end.
         df::tanker_y = -2048;
