@@ -10,15 +10,16 @@
 
 #include "demo_game.h"
 #include "key_scripts.h"
+#include "mission_trace.h"
 #include "process.h"
 #include "temp_dir.h"
 
 namespace {
 
 // The mission loop's first trace line: on the demo map the base on the
-// runway's columns 19..29 of row 49 and the 240-column map; on the sea map
+// runway's columns 20..59 of row 49 (the hangar at 19) and the 240-column map; on the sea map
 // the deck's right end at column 45 of row 45 (the base from column 35) and 120 columns.
-const std::string k_land_header = "base 304..464 yoff 224 W 240 ";
+const std::string k_land_header = "base 304..944 yoff 224 W 240 ";
 const std::string k_sea_header = "base 560..720 yoff 288 W 120 ";
 
 // Enter through the story, the briefing and the hangar; then full throttle
@@ -84,31 +85,6 @@ TEST(DemoRun, ChaosGames)
     }
 }
 
-namespace {
-
-struct TraceFrame {
-    int frame, cam_x, scr_x, throttle, ground, crash;
-    double speed;
-};
-
-std::vector<TraceFrame> trace_frames(const std::string& out)
-{
-    std::vector<TraceFrame> frames;
-    size_t at = 0;
-    while ((at = out.find("\nt", at)) != std::string::npos) {
-        ++at;
-        TraceFrame f{};
-        int cam_y = 0, scr_y = 0;
-        if (std::sscanf(out.c_str() + at, "t%*f f%d cam %d,%d scr %d,%d spd %lf dir %*d thr %d vx %*d vy %*d gnd %d gear %*d "
-                        "stall %*d crash %d", &f.frame, &f.cam_x, &cam_y, &f.scr_x, &scr_y, &f.speed, &f.throttle,
-                        &f.ground, &f.crash) == 9)
-            frames.push_back(f);
-    }
-    return frames;
-}
-
-}  // namespace
-
 // The carrier: the aircraft stands at the deck's end (x 560, the base's left
 // edge), throttle 1 lets the deck hold pull it 4 pixels a frame to the
 // launch spot, base + 127 .. 133, where it is held at 692 (past +130 it is
@@ -134,7 +110,7 @@ TEST(DemoRun, CarrierDeckHoldAndCatapultLaunch)
     size_t launch = 0;   // the first frame of the boost: throttle 9
     while (launch < frames.size() && frames[launch].throttle != 9) {
         const TraceFrame& f = frames[launch];
-        const int x = f.cam_x + f.scr_x;
+        const int x = f.x();
         EXPECT_EQ(f.ground, 1) << "frame " << f.frame;
         EXPECT_GE(x, 560) << "frame " << f.frame;
         EXPECT_LE(x, 692) << "frame " << f.frame;
@@ -143,16 +119,99 @@ TEST(DemoRun, CarrierDeckHoldAndCatapultLaunch)
     }
     EXPECT_GT(held, 10) << "the deck hold keeps the aircraft on the launch spot";
     ASSERT_LT(launch + 120, frames.size()) << "the catapult never fired";
-    EXPECT_EQ(frames[launch].cam_x + frames[launch].scr_x, 692) << "launched from the spot";
+    EXPECT_EQ(frames[launch].x(), 692) << "launched from the spot";
     // Thrown along the deck, it leaves the deck's end (x 576) in the air
     // within 15 frames and flies on without touching the sea.
     size_t airborne = launch;
     while (frames[airborne].ground == 1) ++airborne;
     EXPECT_LE(airborne - launch, 15u);
-    EXPECT_LT(frames[airborne].cam_x + frames[airborne].scr_x, 576);
+    EXPECT_LT(frames[airborne].x(), 576);
     for (size_t k = airborne; k < airborne + 100; ++k) {
         EXPECT_EQ(frames[k].ground, 0) << "frame " << frames[k].frame;
         EXPECT_EQ(frames[k].crash, 0) << "frame " << frames[k].frame;
         EXPECT_GT(frames[k].speed, 3.0) << "frame " << frames[k].frame;   // well above the stall, 1.8
     }
+}
+
+// The first campaign flight, taken off, flown round the map and landed on
+// the home runway from the right. The demo aircraft (top speed 20, cruise
+// 3.0, stall 6 x 0.30 = 1.8) flies level at throttle 1 capped at
+// 1 x 20 / 10.8 + 1 = 2.852, below the cruise speed: with the nose level the
+// wanted sink is 0 + 1, so it glides down a pixel a frame at vx -16 (-8 x
+// 2.852 clamped), and the runway (the surface row 49; the aircraft stood at
+// y 763 on it) takes it without a bounce: at y 763 the wheels (4 pixels
+// below) lie in the runway tile's lowest two pixels. Throttle 0 caps the
+// speed at 0 x 20 / 10.8 + 1 = 1.0, and the brake (throttle down at
+// throttle 0 on the runway: drag 3 x 30 + 10) takes 0.001 x 3 (handling) +
+// (100 + 0.2) x 0.0005 = 0.0531 a frame off it. Stopped between the base's
+// ends (304..944) with the take-off done, the objectives are met (res 1) and
+// the pick-up car ends the flight.
+TEST(DemoRun, LandingOnTheHomeRunway)
+{
+    TempDir game;
+    write_demo_game(game);
+    // Enter through the story, briefing and hangar; the flight starts at
+    // 14.16: full throttle, a climb at direction 2 to clear the hill beyond
+    // the targets, then level; throttle 1 past the hill; throttle 0 and the
+    // brake once down.
+    const EnvList env{{"RZ_VCLOCK", "1"},
+                      {"RZ_FAST", "1"},
+                      {"RZ_KEYS", "1.2:1C,5.0:1C,9.0:1C,13.0:1C," + demo_landing_keys(14.16)},
+                      {"RZ_QUIT_AFTER", "45"},
+                      {"RZ_SEED", "1"},
+                      {"RZ_TRACE", "1"}};
+    const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 120);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::vector<TraceFrame>> flights = trace_flights(trace_frames(r.out));
+    ASSERT_EQ(flights.size(), 1u) << r.out.substr(0, 400);
+    const std::vector<TraceFrame>& f = flights[0];
+
+    size_t glide = 0;   // the first frame in the air at throttle 1
+    while (glide < f.size() && !(f[glide].throttle == 1 && f[glide].ground == 0)) ++glide;
+    size_t down = glide;   // the touch-down
+    while (down < f.size() && f[down].ground == 0) ++down;
+    ASSERT_LT(down + 1, f.size()) << "never landed";
+    ASSERT_GT(down - glide, 40u) << "a glide of a pixel a frame";
+    for (size_t k = glide + 2; k < down; ++k) {
+        EXPECT_NEAR(f[k].speed, 2.852, 0.0005) << "frame " << f[k].frame;
+        EXPECT_EQ(f[k].vx, -16) << "frame " << f[k].frame;
+        EXPECT_EQ(f[k].y(), f[k - 1].y() + 1) << "frame " << f[k].frame;
+    }
+    EXPECT_EQ(f[down].y(), 763);
+    EXPECT_GT(f[down].x(), 320) << "on the runway";
+    for (const TraceFrame& t : f) EXPECT_EQ(t.crash, 0) << "frame " << t.frame;
+
+    // Throttle 0 caps the speed at 1.0 (the keys come after the speed model,
+    // so from the next frame on); the frames before the brake lose only
+    // the rolling resistance, 0.001 x 3; with the brake on, 0.0531 a frame.
+    size_t capped = down;   // the line after the one that shows throttle 0
+    while (capped < f.size() && f[capped].throttle != 0) ++capped;
+    ++capped;
+    ASSERT_LT(capped + 2, f.size());
+    EXPECT_EQ(f[capped].speed, 1.0);   // the change comes first, then the cap
+    size_t braked = capped + 1;   // the first frame with the brake's drag
+    while (braked < f.size() && f[braked - 1].speed - f[braked].speed < 0.04) {
+        EXPECT_NEAR(f[braked - 1].speed - f[braked].speed, 0.003, 0.0011) << "frame " << f[braked].frame;
+        ++braked;
+    }
+    size_t stop = braked;
+    while (stop < f.size() && f[stop].speed > 0.0) ++stop;
+    ASSERT_LT(stop + 2, f.size()) << "never stopped";
+    ASSERT_GT(stop - braked, 10u);
+    for (size_t k = braked; k < stop; ++k) {
+        // (the trace prints three decimals, so a difference is good to 0.001)
+        EXPECT_NEAR(f[k - 1].speed - f[k].speed, 0.0531, 0.0011) << "frame " << f[k].frame;
+        EXPECT_EQ(f[k].ground, 1) << "frame " << f[k].frame;
+        EXPECT_EQ(f[k].result, 0) << "frame " << f[k].frame;
+    }
+    EXPECT_GT(f[stop].x(), 304);
+    EXPECT_LT(f[stop].x(), 944);
+    // A trace line shows the state the frame before left; the completion check
+    // runs in the motion step, before the speed model, so it first sees the
+    // aircraft stopped one frame after the speed reached 0, and the line after
+    // that shows the objectives met.
+    EXPECT_EQ(f[stop + 1].result, 0);
+    EXPECT_EQ(f[stop + 2].result, 1);
+    EXPECT_EQ(f.back().x(), f[stop].x()) << "stands until the pick-up car ends the flight";
+    EXPECT_LT(f.back().t, 40.0) << "the flight ended";
 }

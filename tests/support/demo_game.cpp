@@ -1,7 +1,9 @@
 #include "demo_game.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "game_folder.h"
 #include "flow_files.h"
 #include "intro_files.h"
+#include "mission_game.h"
+#include "plane_files.h"
 
 namespace {
 
@@ -24,6 +28,9 @@ constexpr uint8_t k_bunker_tile = 11;  // the long-range gun's block
 constexpr uint8_t k_hull_tile = 12;    // attribute 0x82: a carrier's hull
 constexpr uint8_t k_deck_tile = 13;    // attribute 0x81, deck mark 253: the carrier's deck
 constexpr int k_surface_row = 49;      // the row above the ground
+constexpr uint8_t k_ground_attr = 150;
+constexpr size_t k_flight_word_brake = 73;
+constexpr int k_demo_top_speed = 20;  // solid: an aircraft flying into it crashes
 
 // The long-range gun's block file: DATA/ + these 6 characters + 'B' (word 19 = 1000 + column).
 constexpr const char* k_gun_block_name = "GUNBLK";
@@ -66,11 +73,16 @@ MapGame demo_map()
     m.tiles.assign(size_t(m.width) * 64, 1);
     for (int y = k_surface_row + 1; y < 64; ++y)
         for (int x = 0; x < m.width; ++x) m.set(x, y, 2);
-    for (int x = 20; x < 30; ++x) m.set(x, k_surface_row, 3);
-    m.set(19, k_surface_row, 4);
-    // A hill half-way to the targets.
-    for (int x = 140; x < 150; ++x)
-        for (int y = k_surface_row - (x < 145 ? x - 139 : 150 - x); y <= k_surface_row; ++y) m.set(x, y, 2);
+    // The home runway: the aircraft stands at base_right_x - 160, facing left,
+    // with the rest of the runway ahead of it to take off on.
+    for (int x = DEMO_RUNWAY_FIRST; x <= DEMO_RUNWAY_LAST; ++x) m.set(x, k_surface_row, 3);
+    m.set(DEMO_RUNWAY_FIRST - 1, k_surface_row, 4);
+    // A hill of 5 rows beyond the targets, the first thing an aircraft meets
+    // that takes off leftwards and comes round the map.
+    for (int x = DEMO_HILL_FIRST; x < DEMO_HILL_FIRST + 10; ++x) {
+        const int rise = std::min(x - DEMO_HILL_FIRST + 1, DEMO_HILL_FIRST + 10 - x);
+        for (int y = k_surface_row - rise; y <= k_surface_row; ++y) m.set(x, y, 2);
+    }
     // The emplacements stand on the surface row; the column's trigger byte
     // names that row, so each comes into play as the player flies over it.
     m.mp2.assign(2000, 0);
@@ -85,6 +97,7 @@ MapGame demo_map()
     // Attribute pages: 0 what a tile is, 1 what it turns into, 2 how hard it
     // is (and what destroying it scores), 3 how it breaks (255: simply).
     auto attr = [&](uint8_t tile, int page, uint8_t v) { m.val[size_t(page * 256 + tile)] = v; };
+    attr(2, 0, k_ground_attr);
     attr(k_flak_tile, 0, 131);
     attr(k_sam_tile, 0, 132);
     attr(k_gun_tile, 0, 133);
@@ -131,7 +144,7 @@ MissionGame demo_missions()
     MissionGame g;
     g.campaign = {demo_mission("FIRST FLIGHT. TAKE OFF, MEET THE TANKER OVER THE COAST AND LAND AGAIN."),
                   demo_mission("FLAK ALLEY. FLY PAST THE FLAK, THE SAM SITE AND THE GUN AND DESTROY TWO OF THE "
-                               "TARGETS BEYOND THE HILL."),
+                               "TARGETS BELOW THE HILL."),
                   demo_mission("INTERCEPT. TWO ENEMY AIRCRAFT ARE COMING FOR THE BASE. SHOOT THEM DOWN."),
                   demo_mission("CONVOY. THREE VEHICLES ARE DRIVING ALONG THE COAST. STOP THEM.")};
     g.campaign[0].story = "story1";
@@ -176,9 +189,21 @@ MissionGame demo_missions()
     return g;
 }
 
-void write_demo_game(const TempDir& game)
+void write_demo_game(const TempDir& game) { write_demo_game(game, demo_missions()); }
+
+void write_demo_game(const TempDir& game, const MissionGame& missions)
 {
-    write_mission_game(game, demo_missions(), demo_map());
+    write_mission_game(game, missions, demo_map());
+    // The demo's aircraft: a top speed of 20 makes throttle 1 a gliding
+    // speed (capped at 1 x 20 / 10.8 + 1 = 2.85, below the cruise speed of 3,
+    // where level flight sinks a pixel a frame), and they brake hard enough
+    // to stop on the home runway after a landing (brake drag 3 x 30 + 10).
+    PlaneGame planes;
+    for (size_t n = 0; n < planes.flight.size(); ++n) {
+        planes.flight[n] = flying_plane_words(k_demo_top_speed);
+        planes.flight[n][k_flight_word_brake] = 30;
+    }
+    game.write("DATA/P2.D", flight_data_file(planes.flight));
     write_map_files(game, demo_sea_map());
     // The executable again, naming the long-range gun's block.
     LeImageBuilder exe = mission_game_exe();
@@ -198,4 +223,30 @@ void write_demo_game(const TempDir& game)
     for (size_t i : {0, 3, 4, 5, 6, 7, 9, 19, 20}) flow.flight_tables[FLIGHT_MASK_CAMPAIGN + i] = 0;
     game.write("DATA/FLIGHT.TAB", flight_table_file(flow.flight_tables));
     write_intro_and_folders(game);
+}
+
+std::string demo_landing_keys(double start)
+{
+    struct TimedKey {
+        double after;
+        const char* key;
+    };
+    static const TimedKey keys[] = {
+        // Full throttle (digit 0) for the take-off run leftwards. Left (throttle
+        // down) lets the brake go: a brake set on the runway holds until then,
+        // also into the next mission.
+        {0.84, "0B"}, {0.89, "4B"}, {0.94, "0B"},
+        // At full speed, rotate clockwise one step (direction 2) and climb
+        // 6 pixels a frame for 0.95 seconds, then level at y 655, above the hill.
+        {8.54, "50p"}, {8.59, "50r"}, {9.49, "48p"}, {9.54, "48r"},
+        {10.74, "03"},                  // past the hill, throttle 1 (digit 2): the glide
+        {16.45, "02"}, {16.55, "4B"},   // on the runway: throttle 0 (digit 1), then the brake
+    };
+    std::string s;
+    for (const TimedKey& k : keys) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%s%.2f:%s", s.empty() ? "" : ",", start + k.after, k.key);
+        s += entry;
+    }
+    return s;
 }

@@ -7,17 +7,22 @@
 //   write_demo_game(folder);   // then: rzport --game-dir folder
 #pragma once
 
+#include <string>
+
 #include "map_files.h"
 #include "mission_game.h"
 #include "temp_dir.h"
 
-// Columns of the demo map's features (tile columns; the runway is 20..29).
+// Columns of the demo map's features (tile columns).
 inline constexpr int DEMO_MAP_WIDTH = 240;
+inline constexpr int DEMO_RUNWAY_FIRST = 20;    // the home runway's columns in the surface row
+inline constexpr int DEMO_RUNWAY_LAST = 59;
 inline constexpr int DEMO_FLAK_COLUMN = 70;
 inline constexpr int DEMO_SAM_COLUMN = 100;
 inline constexpr int DEMO_GUN_COLUMN = 130;
 inline constexpr int DEMO_TARGET_FIRST = 160;   // ground targets, 6 columns
 inline constexpr int DEMO_TARGET_LAST = 165;
+inline constexpr int DEMO_HILL_FIRST = 166;     // 10 columns, rising to row 44
 
 // The intro with its files, and what the launcher's folder check looks for
 // besides: the data folders.
@@ -32,3 +37,12 @@ MissionGame demo_missions();
 // The whole folder: the mission game on the demo map with the demo missions,
 // the intro, and the data folders the launcher's folder check looks for.
 void write_demo_game(const TempDir& game);
+// The same folder with other missions (on the same maps).
+void write_demo_game(const TempDir& game, const MissionGame& missions);
+
+// RZ_KEYS entries of a flight from the demo map's home runway that takes off
+// leftwards, flies once round the map over the hill and lands on the runway
+// from the right, where it brakes to a stop; `start` is the virtual time of
+// the flight's first frame. For the demo aircraft on a mission without
+// weapons to carry.
+std::string demo_landing_keys(double start);

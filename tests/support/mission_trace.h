@@ -1,0 +1,25 @@
+// Reads back the frame lines that rzport prints under RZ_TRACE:
+//   t<seconds> f<frame> cam X,Y scr X,Y spd S dir D thr T vx VX vy VY gnd G
+//   gear G stall S crash C eject E fuel F res R
+// and splits them into flights (the frame counter runs on from one flight to
+// the next; between flights the virtual clock jumps while the screens of the
+// game flow wait).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TraceFrame {
+    double t = 0, speed = 0;
+    int frame = 0, cam_x = 0, cam_y = 0, scr_x = 0, scr_y = 0;
+    int dir = 0, throttle = 0, vx = 0, vy = 0, ground = 0, gear = 0, stall = 0, crash = 0, eject = 0, fuel = 0,
+        result = 0;
+    int x() const { return cam_x + scr_x; }   // the aircraft's world position
+    int y() const { return cam_y + scr_y; }
+};
+
+std::vector<TraceFrame> trace_frames(const std::string& out);
+
+// Frames of one flight each: a new flight starts where the clock jumps by more
+// than a second from one frame line to the next.
+std::vector<std::vector<TraceFrame>> trace_flights(const std::vector<TraceFrame>& frames);
