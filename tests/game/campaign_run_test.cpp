@@ -30,6 +30,12 @@ MissionGame two_flight_campaign()
     missions.campaign[1].story.clear();
     missions.campaign[1].briefing = "LAST FLIGHT. TAKE OFF AND LAND AGAIN.";
     missions.campaign[1].words[0] = 101;
+    // The first training mission: one enemy aircraft to shoot down (word 5)
+    // where none comes, so a landing does not end it.
+    missions.training[0] = missions.campaign[0];
+    missions.training[0].story.clear();
+    missions.training[0].briefing = "REARM. LAND, TAXI TO THE SERVICE TRUCK AND TAKE ON NEW WEAPONS.";
+    missions.training[0].words[5] = 1;
     return missions;
 }
 
@@ -45,7 +51,7 @@ uint32_t picture_colour(const RgbImage& s)
 
 }  // namespace
 
-TEST(WholeCampaign, LostThenWonMissionsToTheFinish)
+TEST(WholeCampaign, LostAndWonToTheFinishThenATrainingFlightRearmed)
 {
     TempDir game, snaps;
     write_demo_game(game, two_flight_campaign());
@@ -56,9 +62,10 @@ TEST(WholeCampaign, LostThenWonMissionsToTheFinish)
     // is left at 59 and 63, and its flight starts at 64.28.
     const std::string keys = "1.2:1C,5.0:1C,9.0:1C,13.0:1C,15.0:0B,21.0:12," + demo_landing_keys(35.74) +
                              ",59.0:1C,63.0:1C," + demo_landing_keys(64.28) +
-                             ",102.0:E050,102.4:E050,102.8:E050,104.0:1C,108.0:1C,112.0:1C";
+                             ",102.0:E050,102.4:E050,102.8:E050,104.0:1C,108.0:1C,112.0:1C," +
+                             "113.5:14p,113.55:14r," + demo_landing_keys(113.16) + ",131.5:50p,136.5:50r,140.0:E04D,140.4:E04D,140.8:E04D,141.2:E050,141.6:E050,142.0:E050,142.4:E050,142.8:E050,143.4:1C";
     const EnvList env{{"RZ_VCLOCK", "1"},         {"RZ_FAST", "1"},          {"RZ_KEYS", keys},
-                      {"RZ_QUIT_AFTER", "125"},   {"RZ_SEED", "1"},          {"RZ_TRACE", "1"},
+                      {"RZ_QUIT_AFTER", "150"},   {"RZ_SEED", "1"},          {"RZ_TRACE", "1"},
                       {"RZ_SNAPSHOT_DIR", snaps.path()}, {"RZ_SNAPSHOT_MS", "250"}};
     const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 180);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -68,7 +75,7 @@ TEST(WholeCampaign, LostThenWonMissionsToTheFinish)
     EXPECT_NE(r.out.find(" top 20 "), std::string::npos) << r.out.substr(0, 200);
 
     const std::vector<std::vector<TraceFrame>> flights = trace_flights(trace_frames(r.out));
-    ASSERT_EQ(flights.size(), 4u);
+    ASSERT_EQ(flights.size(), 5u);
     // Lost: the pilot is out and the aircraft came down.
     EXPECT_GT(flights[0].back().eject, 0);
     EXPECT_EQ(flights[0].back().crash, 1);
@@ -100,6 +107,36 @@ TEST(WholeCampaign, LostThenWonMissionsToTheFinish)
     }
     EXPECT_GE(finish, 10) << "the finish picture";
     // Then the main menu again, and a new game from it: the first training
-    // mission (the fourth row) is briefed and flown.
+    // mission (the fourth row) is briefed and flown (with the autothrottle,
+    // which training keeps on, switched off by T). Landed, its objective still
+    // open, the aircraft stands on the runway and the fuel truck fills it up;
+    // held down, the service truck comes and the weapon screen opens, the
+    // clock running on while the flight waits; Done (column 3, row 5) goes
+    // back to the flight where it stood.
     EXPECT_GT(flights[3].front().t, 104.0);
+    const TraceFrame& parked = flights[3].back();
+    EXPECT_EQ(parked.speed, 0.0);
+    EXPECT_EQ(parked.result, 0);
+    EXPECT_EQ(parked.fuel, 3000);
+    EXPECT_GT(parked.x(), 304);
+    EXPECT_LT(parked.x(), 944);
+    const TraceFrame& served = flights[4].front();
+    EXPECT_EQ(served.x(), parked.x());
+    EXPECT_EQ(served.y(), parked.y());
+    for (const TraceFrame& t : flights[4]) {
+        EXPECT_EQ(t.ground, 1) << "stands on the runway after the service, t " << t.t;
+        EXPECT_EQ(t.crash, 0) << t.t;
+    }
+    EXPECT_GT(served.t, 143.4);
+    int weapon_screens = 0;
+    for (int i = int(parked.t / 0.25) + 2; i < int(served.t / 0.25) - 2; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "snap%04d.png", i);
+        const RgbImage s = png_read_rgb(read_file(snaps / name));
+        ASSERT_FALSE(s.pixels.empty());
+        // The weapon screen's picture (all WEAPON_PICTURE_COLOUR) round the cells.
+        const uint32_t c = s.at(5, 25);
+        if (c != 0 && c == s.at(314, 25) && c == s.at(5, 180) && c == s.at(314, 180)) ++weapon_screens;
+    }
+    EXPECT_GE(weapon_screens, 20);
 }

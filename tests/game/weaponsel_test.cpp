@@ -27,7 +27,7 @@ namespace {
 constexpr uint8_t k_up = 0x48, k_down = 0x50, k_left = 0x4B, k_right = 0x4D;
 constexpr uint8_t k_prev = 0x10, k_next = 0x11, k_enter = 0x1C;
 constexpr int k_icon_base = PLANE_SPRITE_BASE;   // weapon w shows sprite base + w: 8 x 4 in colour 100 + w
-constexpr int k_background = 7;                   // every pixel of the weapon pictures
+constexpr int k_background = WEAPON_PICTURE_COLOUR;
 
 // A player at the keyboard. Every menu poll leaves the control count (11) in
 // the shared loop counter; the player presses a key at one poll, lets it go at
@@ -154,19 +154,13 @@ protected:
     void SetUp() override
     {
         std::memset(g_dseg, 0, sizeof g_dseg);
-        const std::vector<ImageText> weapon_texts = {{df::weapon_picture_name.offset, "wpn.pax"},
-                                                     {df::weapon_page_picture_name.offset, "wpn2.pax"},
-                                                     {df::weapon_empty_cell_text.offset, "EMPTY"},
-                                                     {df::weapon_stock_label.offset, " STOCK "}};
+        // The information line's label with the blank after it that the
+        // expected lines show (the synthetic image's own leaves no room for it).
+        const std::vector<ImageText> weapon_texts = {{df::weapon_stock_label.offset, " STOCK "}};
         for (const auto& texts : {flow_image_texts(), menu_loader_texts(), plane_image_texts(), weapon_texts})
             apply_image_texts(texts);
         apply_plane_font_order();
         write_plane_files(game);
-        const std::vector<uint8_t> picture(320 * 200, k_background);
-        for (const char* name : {"GFX/WPN", "GFX/WPN2"}) {
-            game.write(std::string(name) + ".PAX", pax_file(picture));
-            game.write(std::string(name) + ".PAL", palette_file(test_palette(5)));
-        }
         ASSERT_TRUE(host_init(game.path().c_str(), 3, false, false));
         Mem_AllocLoadBuffers();
         Mem_AllocMapBuffers();

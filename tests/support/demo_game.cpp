@@ -30,6 +30,7 @@ constexpr uint8_t k_deck_tile = 13;    // attribute 0x81, deck mark 253: the car
 constexpr int k_surface_row = 49;      // the row above the ground
 constexpr uint8_t k_ground_attr = 150;
 constexpr size_t k_flight_word_brake = 73;
+constexpr size_t k_flight_word_gear_down = 90;
 constexpr int k_demo_top_speed = 20;  // solid: an aircraft flying into it crashes
 
 // The long-range gun's block file: DATA/ + these 6 characters + 'B' (word 19 = 1000 + column).
@@ -197,11 +198,13 @@ void write_demo_game(const TempDir& game, const MissionGame& missions)
     // The demo's aircraft: a top speed of 20 makes throttle 1 a gliding
     // speed (capped at 1 x 20 / 10.8 + 1 = 2.85, below the cruise speed of 3,
     // where level flight sinks a pixel a frame), and they brake hard enough
-    // to stop on the home runway after a landing (brake drag 3 x 30 + 10).
+    // to stop on the home runway after a landing (brake drag 3 x 30 + 10);
+    // their undercarriage is down as the service truck leaves them.
     PlaneGame planes;
     for (size_t n = 0; n < planes.flight.size(); ++n) {
         planes.flight[n] = flying_plane_words(k_demo_top_speed);
         planes.flight[n][k_flight_word_brake] = 30;
+        planes.flight[n][k_flight_word_gear_down] = 1;   // as the service truck leaves it
     }
     game.write("DATA/P2.D", flight_data_file(planes.flight));
     write_map_files(game, demo_sea_map());

@@ -56,7 +56,10 @@ std::vector<ImageText> plane_image_texts()
         {df::home_plane_label.offset, "HOME"},
         {df::hangar_picture_name.offset, "hangar.pax"},
         {df::aero_fixed_plane_name.offset, "PLANE 9"},
-        {df::weapon_picture_name.offset, "weapons.pax"},
+        {df::weapon_picture_name.offset, "wpn.pax"},
+        {df::weapon_page_picture_name.offset, "wpn2.pax"},
+        {df::weapon_empty_cell_text.offset, "EMPTY"},
+        {df::weapon_stock_label.offset, " STOCK"},
         {df::aero_player_label.offset, "PLAYER 1"},
         {df::plane_folder.offset, "plane\\"},
         {df::plane_setup_ext.offset, ".hd"},
@@ -145,6 +148,12 @@ void write_plane_files(const TempDir& folder, const PlaneGame& game)
 {
     folder.write("GFX/HANGAR.PAX", pax_file(game.hangar_pixels));
     folder.write("GFX/HANGAR.PAL", palette_file(test_palette(11)));
+    // The weapon screen's picture and the one it reloads on a page change.
+    const std::vector<uint8_t> weapon_picture(320 * 200, WEAPON_PICTURE_COLOUR);
+    for (const char* name : {"GFX/WPN", "GFX/WPN2"}) {
+        folder.write(std::string(name) + ".PAX", pax_file(weapon_picture));
+        folder.write(std::string(name) + ".PAL", palette_file(test_palette(5)));
+    }
     for (size_t i = 0; i < game.records.size(); ++i) {
         const std::string base = bank_base(game.records[i]);
         if (i < game.banks.size() && !game.banks[i].empty())

@@ -39,8 +39,8 @@ struct PlaneGame {
     PlaneGame();
 };
 
-// Image texts of the plane screen and the plane set-up, and the small font's
-// character order (with its pointer set).
+// Image texts of the plane screen, the plane set-up and the weapon screen,
+// and the small font's character order (with its pointer set).
 std::vector<ImageText> plane_image_texts();
 void apply_plane_font_order();
 
@@ -60,8 +60,12 @@ inline constexpr const char* PLANE_SMALL_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123
 inline constexpr uint32_t PLANE_SMALL_ORDER_AT = 83000;
 std::vector<uint8_t> plane_small_font();
 
-// Writes the hangar picture and palette, the plane banks and set-up tables,
-// the main sprite bank and both fonts below the folder.
+// Every pixel of the weapon screen's two pictures.
+inline constexpr int WEAPON_PICTURE_COLOUR = 7;
+
+// Writes the hangar picture and palette, the weapon screen's pictures, the
+// plane banks and set-up tables, the main sprite bank and both fonts below
+// the folder.
 void write_plane_files(const TempDir& folder, const PlaneGame& game = PlaneGame());
 
 // In-process: an aeroplane whose every half-direction has an undercarriage
