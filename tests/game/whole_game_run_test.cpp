@@ -120,7 +120,8 @@ TEST(WholeGame, AnAeroContestOfThreePlayersEndsInItsScoreTable)
         if (k % players == 1) keys += "," + tap(t + 3, "E04D");
         keys += "," + at(t + 6, "1C") + "," + at(t + 10, "12") + "," + at(t + 14, "1C");
     }
-    // The score table, then the menu again: row 1, column 1 quits.
+    // The score table, then the menu of a new game, which loads its fonts
+    // again (the sanitizer build sees the old ones given back): row 1, column 1 quits.
     keys += "," + at(t + 2, "E050") + "," + at(t + 3, "E04D") + "," + at(t + 4, "1C");
     const ProcessResult r = play(game, keys, int(t) + 30);
     ASSERT_EQ(r.status, 0) << r.err;
