@@ -203,6 +203,19 @@ void Mission_Debrief()
             draw_score_line(102 + 12 * p, df::message_texts[61] + std::string(df::message_texts[63]) +
                                               decimal(df::player_scores[p]));
     }
+    if (flow_tracing()) {
+        // Who flew which mission (the briefing's title: player and heat), how
+        // it ended, and the comment and score the debriefing shows.
+        // The comment file's lines keep their line end: the trace line stops there.
+        const int p = df::current_player;
+        const char* comment = df::comment_text.str();
+        std::printf("debrief mode %d mission %d player %d heat %d lives %d plane %d result %d score %d: %.*s\n",
+                    int(df::game_mode), int(df::mission_number), p + 1, int(df::heats_played) + 1, int(df::lives),
+                    int(df::selected_plane), int(df::mission_result),
+                    p >= 0 && p < k_score_slots ? int(df::player_scores[p]) : 0,
+                    static_cast<int>(std::strcspn(comment, "\r\n")), comment);
+        std::fflush(stdout);
+    }
 }
 
 void EndGame_Screen()
@@ -291,7 +304,16 @@ void AeroScores_Screen()
     Video_SetSplitLine(400);
     const int players = std::min<int>(df::player_count, k_score_slots);
     const int winner = AeroScores_Winner();
-    for (int i = 0; i < players; ++i) draw_centred_big(86 + 13 * i, AeroScores_Line(i, df::player_scores[i]));
-    draw_centred_big(190, df::aero_score_player_text.get() + decimal(winner + 1) + df::aero_winner_text.get());
+    const std::string winner_line = df::aero_score_player_text.get() + decimal(winner + 1) + df::aero_winner_text.get();
+    for (int i = 0; i < players; ++i) {
+        const std::string line = AeroScores_Line(i, df::player_scores[i]);
+        draw_centred_big(86 + 13 * i, line);
+        if (flow_tracing()) std::printf("scores %s\n", line.c_str());
+    }
+    draw_centred_big(190, winner_line);
+    if (flow_tracing()) {
+        std::printf("winner %s\n", winner_line.c_str());
+        std::fflush(stdout);
+    }
     Pal_Fade(0, 256, 1, 32);
 }

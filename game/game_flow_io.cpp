@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "dseg_fields.h"
@@ -165,6 +166,15 @@ uint32_t WordReader::next()
     const uint8_t a = data_[pos_], b = data_[pos_ + 1];
     pos_ += 2;
     return be_ ? (uint32_t(a) << 8 | b) : (uint32_t(b) << 8 | a);
+}
+
+bool flow_tracing()
+{
+    static const bool on = [] {
+        const char* v = std::getenv("RZ_TRACE");
+        return v && std::strtol(v, nullptr, 10) >= 1;
+    }();
+    return on;
 }
 
 }  // namespace gf

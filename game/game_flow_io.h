@@ -48,6 +48,11 @@ FILE* open_or_fail(const char* name, const char* mode, const char* first, const 
 
 void set_bytes_zero(uint8_t* p, size_t n);
 
+// True when RZ_TRACE asks for trace lines (a period of 1 or more). The game
+// flow then prints a line for each debriefing and for the score table, beside
+// the mission loop's frame lines.
+bool flow_tracing();
+
 // Names in the mission records.
 // A blank-padded field of `length` bytes into `out` (at least `length`
 // bytes): the last byte becomes the end, trailing blanks are removed.

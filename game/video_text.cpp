@@ -4,6 +4,7 @@
 // A font file is rows of 16 bytes, one byte per pixel. The character order of
 // each font is a text of the image: a character's position in it is its glyph
 // number. Everything is drawn straight into video memory.
+#include <cstdlib>
 #include <cstring>
 
 #include "dseg_fields.h"
@@ -133,10 +134,25 @@ void walk_text(const char* order, int x, int y, const char* text, int line, int 
 
 }  // namespace
 
+// The buffers of the last Fonts_Load. The flag that should keep the fonts
+// from one game to the next is cleared at start-up, so every new game's menu
+// loads them again, each time into new buffers; the old pair is given back
+// rather than lost (the DOS program lost 12 KB or so per game).
+namespace {
+uint8_t* s_loaded_small = nullptr;
+uint8_t* s_loaded_big = nullptr;
+}  // namespace
+
 void Fonts_Load()
 {
+    uint8_t* const old_small = g_SmallFont == s_loaded_small ? g_SmallFont : nullptr;
+    uint8_t* const old_big = g_BigFont == s_loaded_big ? g_BigFont : nullptr;
     g_SmallFontSize = static_cast<uint32_t>(File_LoadWhole(df::font_folder, df::small_font_name, g_SmallFont, -1));
     g_BigFontSize = static_cast<uint32_t>(File_LoadWhole(df::font_folder, df::big_font_name, g_BigFont, -1));
+    std::free(old_small);
+    std::free(old_big);
+    s_loaded_small = g_SmallFont;
+    s_loaded_big = g_BigFont;
     Pal_SetColor(255, 63, 63, 63);
 }
 

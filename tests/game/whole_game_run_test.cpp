@@ -1,0 +1,305 @@
+// Whole games through rzport on the demo game folder: an aero contest of
+// three players from the menu to its score table and back to the menu, and a
+// campaign saved at a briefing, loaded in a new process and flown on from the
+// same state, also from damaged and longer save files. The game prints a
+// trace line for each debriefing and for the score table under RZ_TRACE.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "demo_game.h"
+#include "mission_files.h"
+#include "process.h"
+#include "temp_dir.h"
+
+namespace {
+
+const std::string k_closing = "Thank you for playing.\nSynthetic game folder of the rzport tests.\nLine three.\n"
+                              "Line four.\nGoodbye.\n";
+
+// One retrace of the emulated VGA card: 59.94 Hz.
+constexpr double k_retrace_s = 16.8 / 1007.0;
+
+// A scripted key stays down 0.2 s, twelve retraces. The aero options and the
+// hangar read the keys every fourth retrace without waiting for a release,
+// so such a press moves their cursor up to three times. This press starts in
+// the middle of a retrace period and lasts four retraces: exactly one read sees it.
+std::string tap(double at, const std::string& key)
+{
+    const double n = std::round(at / k_retrace_s) + 0.5;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f:%sp,%.4f:%sr", n * k_retrace_s, key.c_str(), (n + 4) * k_retrace_s,
+                  key.c_str());
+    return text;
+}
+
+std::string at(double t, const std::string& key)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%g:%s", t, key.c_str());
+    return text;
+}
+
+ProcessResult play(const TempDir& game, const std::string& keys, int quit_after, const std::string& mission = "")
+{
+    EnvList env{{"RZ_VCLOCK", "1"},
+                {"RZ_FAST", "1"},
+                {"RZ_KEYS", keys},
+                {"RZ_QUIT_AFTER", std::to_string(quit_after)},
+                {"RZ_SEED", "3"},
+                {"RZ_TRACE", "1"}};
+    if (!mission.empty()) env.push_back({"RZ_MISSION", mission});
+    return run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 180);
+}
+
+// "debrief mode M mission N player P heat H lives L plane S result R score C: comment"
+struct Debrief {
+    int mode = -1, mission = -1, player = -1, heat = -1, lives = -1, plane = -1, result = -1, score = -1;
+    std::string comment;
+};
+
+std::vector<std::string> lines_starting(const std::string& out, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<Debrief> debriefs(const std::string& out)
+{
+    std::vector<Debrief> list;
+    for (const std::string& line : lines_starting(out, "debrief ")) {
+        Debrief d;
+        int used = 0;
+        if (std::sscanf(line.c_str(), "mode %d mission %d player %d heat %d lives %d plane %d result %d score %d:%n",
+                        &d.mode, &d.mission, &d.player, &d.heat, &d.lives, &d.plane, &d.result, &d.score,
+                        &used) == 8) {
+            d.comment = line.substr(size_t(used));
+            list.push_back(d);
+        }
+    }
+    return list;
+}
+
+int32_t le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24);
+}
+
+}  // namespace
+
+// Three players, three heats (the demo's game data: heat counts 1, 2, 3, 5,
+// and the options start at the third). Each flight ends at once: the pilot
+// ejects while the aircraft stands on the runway, which loses the pilot
+// (eject state 99) but not a life, since the aircraft never left the ground.
+TEST(WholeGame, AnAeroContestOfThreePlayersEndsInItsScoreTable)
+{
+    TempDir game;
+    write_demo_game(game);
+    // Menu: row 1, Enter opens the aero options; there one row down, Enter
+    // adds a player (2 -> 3), one row down, Enter starts the contest.
+    std::string keys = "1.2:E050,1.8:1C," + tap(3.5, "E050") + ",4.0:1C," + tap(4.5, "E050") + ",5.0:1C";
+    // Each flight: Enter leaves the briefing; in the hangar the second player
+    // moves one cell right (the second plane on offer), Enter takes the
+    // plane; E ejects; Enter ends the wait after the debriefing.
+    const int players = 3, heats = 3;
+    double t = 8;
+    for (int k = 0; k < players * heats; ++k, t += 16) {
+        keys += "," + at(t, "1C");
+        if (k % players == 1) keys += "," + tap(t + 3, "E04D");
+        keys += "," + at(t + 6, "1C") + "," + at(t + 10, "12") + "," + at(t + 14, "1C");
+    }
+    // The score table, then the menu of a new game, which loads its fonts
+    // again (the sanitizer build sees the old ones given back): row 1, column 1 quits.
+    keys += "," + at(t + 2, "E050") + "," + at(t + 3, "E04D") + "," + at(t + 4, "1C");
+    const ProcessResult r = play(game, keys, int(t) + 30);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find(k_closing), std::string::npos) << "the contest did not end in the menu\n" << r.out;
+
+    // The players take turns, one flight each per heat; a heat's players all
+    // fly its mission. The first heat flies mission 0; every later heat
+    // draws one not flown yet from the pool of missions 1..19.
+    const std::vector<Debrief> flights = debriefs(r.out);
+    ASSERT_EQ(flights.size(), size_t(players * heats)) << r.out;
+    std::vector<int> heat_missions;
+    for (size_t k = 0; k < flights.size(); ++k) {
+        const Debrief& d = flights[k];
+        SCOPED_TRACE("flight " + std::to_string(k));
+        EXPECT_EQ(d.mode, 3);
+        EXPECT_EQ(d.player, int(k % players) + 1);
+        EXPECT_EQ(d.heat, int(k / players) + 1);
+        EXPECT_EQ(d.plane, d.player == 2 ? 2 : 1);
+        EXPECT_EQ(d.lives, 7);
+        EXPECT_EQ(d.result, 0);
+        if (k % players == 0)
+            heat_missions.push_back(d.mission);
+        else
+            EXPECT_EQ(d.mission, heat_missions.back());
+    }
+    EXPECT_EQ(heat_missions[0], 0);
+    for (size_t h = 1; h < heat_missions.size(); ++h) {
+        EXPECT_GE(heat_missions[h], 1);
+        EXPECT_LE(heat_missions[h], 19);
+        for (size_t g = 1; g < h; ++g) EXPECT_NE(heat_missions[h], heat_missions[g]);
+    }
+
+    // The score table: one row per player, the score right-aligned over the
+    // template ":       0". No flight was accomplished, so no debriefing
+    // credited a mission value; nothing was shot, bombed or picked up in the
+    // air; the new game started players 1 and 2 at 0 and player 3's score is
+    // the image's 0 in a fresh process. All three rows read 0, and with a tie
+    // the first player wins: a later one needs a strictly higher score.
+    const std::vector<std::string> rows = lines_starting(r.out, "scores ");
+    EXPECT_EQ(rows, (std::vector<std::string>{"PLAYER 1:       0", "PLAYER 2:       0", "PLAYER 3:       0"}));
+    EXPECT_EQ(lines_starting(r.out, "winner "), std::vector<std::string>{"PLAYER 1 WINS"});
+    // The table comes after the last flight's debriefing.
+    EXPECT_GT(r.out.find("\nscores "), r.out.rfind("\ndebrief "));
+}
+
+namespace {
+
+// The demo game with stories before campaign missions 1 and 2: the game
+// offers saving only at a briefing that follows a story screen.
+void write_saving_game(const TempDir& game)
+{
+    write_demo_game(game);
+    MissionGame missions = demo_missions();
+    missions.campaign[1].story = missions.campaign[0].story;
+    missions.campaign[2].story = missions.campaign[0].story;
+    write_mission_file(game, 0, missions.campaign);
+}
+
+// From the story screen on: Enter leaves the story; at the briefing Enter
+// goes down with the function key `save_key` (none: "") held, which saves to
+// its slot; Enter takes the hangar's first plane; E ejects on the runway;
+// Enter ends the wait after the debriefing.
+std::string story_to_debrief(double t, const std::string& save_key)
+{
+    return at(t, "1C") + "," + at(t + 4, save_key.empty() ? "1C" : "1C+" + save_key) + "," + at(t + 8, "1C") + "," +
+           at(t + 12, "12") + "," + at(t + 16, "1C");
+}
+
+// Row 2 of the menu, then the function key of the slot to load.
+std::string load_slot(const std::string& fkey) { return "1.2:E050,1.6:E050,2.0:1C,2.6:" + fkey; }
+
+// The first flight's frame lines without their times: the menus before a
+// loaded game take longer than those before a new one.
+std::vector<std::string> first_flight_frames(const std::string& out)
+{
+    std::vector<std::string> list;
+    for (const std::string& line : lines_starting(out.substr(0, out.find("\ndebrief ")), "t"))
+        list.push_back(line.substr(line.find(' ')));
+    return list;
+}
+
+}  // namespace
+
+// A new campaign started at mission 1 saves to slot 2 at its briefing and
+// flies on; a second process loads slot 2 from the menu and flies the same
+// mission from the same state: the same debriefing and the same flight,
+// frame for frame, with the lives, mission and score of the save file.
+TEST(WholeGame, ACampaignSavedAtABriefingGoesOnInANewProcess)
+{
+    TempDir game;
+    write_saving_game(game);
+    const ProcessResult saved = play(game, "1.2:1C," + story_to_debrief(5, "3C"), 30, "1");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const std::vector<uint8_t> bytes = read_file(game / "SAVEGAM.SA2");
+    ASSERT_EQ(bytes.size(), 311u);
+
+    const ProcessResult loaded = play(game, load_slot("3C") + "," + story_to_debrief(6, ""), 32);
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(loaded.err, "");
+    EXPECT_EQ(read_file(game / "SAVEGAM.SA2"), bytes) << "no save without a function key";
+
+    const std::vector<Debrief> before = debriefs(saved.out), after = debriefs(loaded.out);
+    ASSERT_EQ(before.size(), 1u) << saved.out;
+    ASSERT_EQ(after.size(), 1u) << loaded.out;
+    const Debrief& d = after[0];
+    EXPECT_EQ(d.mode, 0);
+    EXPECT_EQ(d.mission, bytes[1]);
+    EXPECT_EQ(d.mission, 1);
+    EXPECT_EQ(d.lives, bytes[0]);
+    EXPECT_EQ(d.score, le32(bytes, 23));
+    EXPECT_EQ(d.plane, before[0].plane);
+    EXPECT_EQ(d.result, before[0].result);
+    EXPECT_EQ(d.comment, before[0].comment);
+    const std::vector<std::string> flown = first_flight_frames(saved.out);
+    ASSERT_FALSE(flown.empty());
+    EXPECT_EQ(first_flight_frames(loaded.out), flown);
+}
+
+// Save files from elsewhere load without stopping the menu: a damaged one
+// cut after two bytes gives its lives and mission and keeps the new game's
+// values for the rest; one of a newer program, longer than the record, gives
+// the whole record and its tail is not read. Each then saves again at the
+// briefing: the new save holds what was loaded.
+TEST(WholeGame, DamagedAndLongerSavesLoadFromTheMenu)
+{
+    TempDir game;
+    write_saving_game(game);
+    // A new campaign's values at mission 2, saved at its briefing to slot 5.
+    ASSERT_EQ(play(game, "1.2:1C," + story_to_debrief(5, "3F"), 30, "2").status, 0);
+    const std::vector<uint8_t> new_game = read_file(game / "SAVEGAM.SA5");
+    ASSERT_EQ(new_game.size(), 311u);
+
+    // A campaign far from new: 3 lives at mission 2, 9 kills, the upgrades,
+    // bonus thresholds, a score of 4242, worn planes and weapon stocks.
+    std::vector<uint8_t> record = {3, 2, 9, 1, 2, 3, 1, 4, 5, 6, 7};
+    for (int32_t word : {300000, 15000, 13000, 4242})
+        for (int b = 0; b < 4; ++b) record.push_back(uint8_t(uint32_t(word) >> (8 * b)));
+    for (int k = 0; k < 71; ++k) {
+        const int wear = k == 0 ? 2 : (k == 2 ? 9999 : 10 + k);   // plane 1 under its limit of 5; plane 3 the home plane
+        record.push_back(uint8_t(wear));
+        record.push_back(uint8_t(wear >> 8));
+    }
+    for (int k = 0; k < 71; ++k) {
+        record.push_back(uint8_t(100 + k));
+        record.push_back(0);
+    }
+    ASSERT_EQ(record.size(), 311u);
+
+    std::vector<uint8_t> longer = record;
+    longer.resize(340, 0xAB);
+    std::vector<uint8_t> longer_saved = record;
+    longer_saved[6] = 0;   // the menu clears the ejection seat after loading; each mission below 31 fits it again
+    std::vector<uint8_t> short_saved = new_game;
+    short_saved[0] = 4;
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::vector<uint8_t> saved_again;
+        int lives, score;
+    };
+    const Case cases[] = {
+        {"damaged, two bytes", {4, 2}, short_saved, 4, 0},
+        {"newer, 340 bytes", longer, longer_saved, 3, 4242},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.write("SAVEGAM.SA4", c.file);
+        const ProcessResult r = play(game, load_slot("3E") + "," + story_to_debrief(6, "3F"), 32);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file(game / "SAVEGAM.SA5"), c.saved_again);
+        const std::vector<Debrief> d = debriefs(r.out);
+        ASSERT_EQ(d.size(), 1u) << r.out;
+        EXPECT_EQ(d[0].mode, 0);
+        EXPECT_EQ(d[0].mission, 2);
+        EXPECT_EQ(d[0].lives, c.lives);
+        EXPECT_EQ(d[0].score, c.score);
+    }
+}
