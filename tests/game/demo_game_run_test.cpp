@@ -60,7 +60,8 @@ TEST(DemoRun, EveryMissionOfEachModeFlies)
         {"ground units", down + ",2.4:E04D,3.0:1C", "", k_land_header},
         {"long-range gun", down + ",2.4:E050,3.0:1C", "", k_land_header},
         {"carrier deck", down + ",2.4:E050,2.8:E04D,3.2:1C", "", k_sea_header},
-        {"aero contest gates", "1.2:E050,1.8:1C,3.5:E050,4.0:1C,4.5:E050,5.0:1C", "", k_land_header},
+        {"aero contest gates", "1.2:E050,1.8:1C," + menu_tap(3.5, "E050") + ",4.0:1C," + menu_tap(4.5, "E050") + ",5.0:1C",
+         "", k_land_header},
     };
     for (const DemoCase& c : cases) {
         const ProcessResult r = run_demo(game, c, "5");

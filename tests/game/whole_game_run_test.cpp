@@ -5,13 +5,13 @@
 // trace line for each debriefing and for the score table under RZ_TRACE.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "demo_game.h"
+#include "key_scripts.h"
 #include "mission_files.h"
 #include "process.h"
 #include "temp_dir.h"
@@ -20,22 +20,6 @@ namespace {
 
 const std::string k_closing = "Thank you for playing.\nSynthetic game folder of the rzport tests.\nLine three.\n"
                               "Line four.\nGoodbye.\n";
-
-// One retrace of the emulated VGA card: 59.94 Hz.
-constexpr double k_retrace_s = 16.8 / 1007.0;
-
-// A scripted key stays down 0.2 s, twelve retraces. The aero options and the
-// hangar read the keys every fourth retrace without waiting for a release,
-// so such a press moves their cursor up to three times. This press starts in
-// the middle of a retrace period and lasts four retraces: exactly one read sees it.
-std::string tap(double at, const std::string& key)
-{
-    const double n = std::round(at / k_retrace_s) + 0.5;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f:%sp,%.4f:%sr", n * k_retrace_s, key.c_str(), (n + 4) * k_retrace_s,
-                  key.c_str());
-    return text;
-}
 
 std::string at(double t, const std::string& key)
 {
@@ -109,7 +93,7 @@ TEST(WholeGame, AnAeroContestOfThreePlayersEndsInItsScoreTable)
     write_demo_game(game);
     // Menu: row 1, Enter opens the aero options; there one row down, Enter
     // adds a player (2 -> 3), one row down, Enter starts the contest.
-    std::string keys = "1.2:E050,1.8:1C," + tap(3.5, "E050") + ",4.0:1C," + tap(4.5, "E050") + ",5.0:1C";
+    std::string keys = "1.2:E050,1.8:1C," + menu_tap(3.5, "E050") + ",4.0:1C," + menu_tap(4.5, "E050") + ",5.0:1C";
     // Each flight: Enter leaves the briefing; in the hangar the second player
     // moves one cell right (the second plane on offer), Enter takes the
     // plane; E ejects; Enter ends the wait after the debriefing.
@@ -117,7 +101,7 @@ TEST(WholeGame, AnAeroContestOfThreePlayersEndsInItsScoreTable)
     double t = 8;
     for (int k = 0; k < players * heats; ++k, t += 16) {
         keys += "," + at(t, "1C");
-        if (k % players == 1) keys += "," + tap(t + 3, "E04D");
+        if (k % players == 1) keys += "," + menu_tap(t + 3, "E04D");
         keys += "," + at(t + 6, "1C") + "," + at(t + 10, "12") + "," + at(t + 14, "1C");
     }
     // The score table, then the menu of a new game, which loads its fonts

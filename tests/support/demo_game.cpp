@@ -184,6 +184,7 @@ MissionGame demo_missions()
     for (size_t i = 0; i < g.aero.size(); ++i) {
         MissionRecord& heat = g.aero[i];
         heat.map = "coast7";
+        heat.words[0] = 1;   // the take-off: a heat is not over standing at the start
         const std::array<uint16_t, 8> gates = {50, 40, 90, 36, 130, 40, 170, 38};
         for (size_t k = 0; k < gates.size(); ++k) heat.words[15 + k] = gates[k];
     }
@@ -224,6 +225,8 @@ void write_demo_game(const TempDir& game, const MissionGame& missions)
     FlowGame flow;
     for (size_t i = 0; i < 26; ++i) flow.flight_tables[FLIGHT_MASK_CAMPAIGN + i] = 1;
     for (size_t i : {0, 3, 4, 5, 6, 7, 9, 19, 20}) flow.flight_tables[FLIGHT_MASK_CAMPAIGN + i] = 0;
+    // In the aero contest only the take-off.
+    for (size_t i = 0; i < 26; ++i) flow.flight_tables[FLIGHT_MASK_AERO + i] = i == 0 ? 0 : 1;
     game.write("DATA/FLIGHT.TAB", flight_table_file(flow.flight_tables));
     write_intro_and_folders(game);
 }

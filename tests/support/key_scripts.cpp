@@ -1,5 +1,6 @@
 #include "key_scripts.h"
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 
@@ -16,4 +17,14 @@ std::string random_key_script(uint32_t seed, int count, const std::vector<std::s
         script += entry;
     }
     return script;
+}
+
+std::string menu_tap(double at, const std::string& key)
+{
+    constexpr double k_retrace_s = 16.8 / 1007.0;   // the emulated card's 59.94 Hz
+    const double n = std::round(at / k_retrace_s) + 0.5;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f:%sp,%.4f:%sr", n * k_retrace_s, key.c_str(), (n + 4) * k_retrace_s,
+                  key.c_str());
+    return text;
 }

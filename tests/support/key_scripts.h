@@ -1,9 +1,18 @@
-// Random RZ_KEYS scripts for chaos runs: `count` taps of keys drawn from
-// `keys`, from 0.5 s on, 0.05 to 1.5 s apart, the same for the same seed.
+// RZ_KEYS entries: one key press that a menu reading its keys every fourth
+// retrace sees exactly once, and random scripts for chaos runs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// A scripted key stays down 0.2 s, twelve retraces. The aero options and the
+// hangar read the keys every fourth retrace without waiting for a release,
+// so such a press moves their cursor up to three times. This press starts in
+// the middle of a retrace period and lasts four retraces: exactly one read
+// sees it. `key` as in RZ_KEYS ("E050").
+std::string menu_tap(double at, const std::string& key);
+
+// `count` taps of keys drawn from `keys`, from 0.5 s on, 0.05 to 1.5 s apart,
+// the same for the same seed.
 std::string random_key_script(uint32_t seed, int count, const std::vector<std::string>& keys);
