@@ -38,7 +38,9 @@ extern SDL_Window* host_window;
 extern SDL_Renderer* host_renderer;
 
 // --- video (host_video.cpp) ---
-using host_frame_source_fn = void (*)(uint32_t* frame, int64_t retrace);
+// Fills `frame` for a present and returns true, or returns false and leaves
+// `frame` as it was when the picture is the same as at its last call.
+using host_frame_source_fn = bool (*)(uint32_t* frame, int64_t retrace);
 inline constexpr int HOST_FRAME_W = 320;
 inline constexpr int HOST_FRAME_H = 240;
 bool host_video_init(int scale, bool fullscreen);

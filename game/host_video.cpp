@@ -112,15 +112,19 @@ void host_video_event(const SDL_Event* event)
     SDL_SetWindowFullscreen(host_window, !is_fullscreen);
 }
 
-void host_set_frame_source(host_frame_source_fn source) { frame_source = source; }
+void host_set_frame_source(host_frame_source_fn source)
+{
+    frame_source = source;
+    shown_valid = false;
+}
 
 void host_present(int64_t retrace)
 {
     if (!frame_source) return;
-    frame_source(frame, retrace);
+    const bool composed = frame_source(frame, retrace);
     snapshot();
     if (!texture) return;
-    if (shown_valid && std::memcmp(shown, frame, sizeof frame) == 0) return;
+    if (shown_valid && (!composed || std::memcmp(shown, frame, sizeof frame) == 0)) return;
     std::memcpy(shown, frame, sizeof frame);
     shown_valid = true;
     ++presents_drawn;

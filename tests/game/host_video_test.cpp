@@ -16,10 +16,11 @@
 namespace {
 
 int g_sources = 0;
-void counting_source(uint32_t* frame, int64_t retrace)
+bool counting_source(uint32_t* frame, int64_t retrace)
 {
     ++g_sources;
     compose(frame, retrace);
+    return true;
 }
 
 SDL_Event key_down(SDL_Scancode sc, SDL_Keymod mod, bool repeat)
@@ -156,7 +157,7 @@ TEST(SnapshotDeathTest, FailedSnapshotIsReportedAndTheCountGoesOn)
         {
             setenv("RZ_SNAPSHOT_DIR", "/nonexistent-rz-dir", 1);
             setenv("RZ_SNAPSHOT_MS", "1", 1);
-            host_set_frame_source(compose);
+            host_set_frame_source(compose_if_changed);
             host_present(0);
             SDL_Delay(5);
             host_present(1);
