@@ -1,7 +1,8 @@
 // The host layer: the modern machine under the emulated DOS one.
 //
 // host.cpp        process state, event pump, paths in the game folder, fatal exit
-// host_video.cpp  window, renderer, presentation, snapshots
+// host_video.cpp  window, renderer or window surface, presentation, snapshots
+// host_scale.cpp  letterbox and nearest-neighbour stretch for the window surface
 // host_audio.cpp  audio device, effect stream, music stream, audio dump
 // host_input.cpp  key events to set-1 scancodes, typematic, gamepad, RZ_KEYS
 // host_timer.cpp  emulated vertical retrace and the virtual clock

@@ -101,6 +101,15 @@ bool renderer_is_software(SDL_Renderer* renderer)
     return false;
 }
 
+// On Linux a graphics card shows up as a DRM device (or NVIDIA's own nodes);
+// without one every renderer rasterises on the processor, and loading a
+// software OpenGL only to find that out costs a tenth of a second.
+bool surely_no_gpu()
+{
+    if (std::strcmp(SDL_GetPlatform(), "Linux") != 0) return false;
+    return !SDL_GetPathInfo("/dev/dri", nullptr) && !SDL_GetPathInfo("/dev/nvidiactl", nullptr);
+}
+
 void destroy_renderer()
 {
     if (texture) SDL_DestroyTexture(texture);
@@ -116,19 +125,19 @@ bool host_video_init(int scale, bool fullscreen)
     const int w = scale > 0 ? scale * HOST_FRAME_W : 960;
     const int h = scale > 0 ? scale * HOST_FRAME_H : 720;
     host_window = SDL_CreateWindow("Talonvane", w, h, SDL_WINDOW_RESIZABLE);
-    host_renderer = host_window ? SDL_CreateRenderer(host_window, nullptr) : nullptr;
-    if (!host_renderer) {
-        std::fprintf(stderr, "window/renderer failed: %s\n", SDL_GetError());
-        host_video_shutdown();
-        return false;
-    }
-    if (renderer_is_software(host_renderer)) {
+    if (host_window && !surely_no_gpu()) host_renderer = SDL_CreateRenderer(host_window, nullptr);
+    if (host_window && (!host_renderer || renderer_is_software(host_renderer))) {
         destroy_renderer();
         // The window's own surface (shared memory on X11), not one that SDL
         // would keep in a texture of yet another renderer.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         use_surface = SDL_GetWindowSurface(host_window) != nullptr;
         if (!use_surface) host_renderer = SDL_CreateRenderer(host_window, nullptr);
+    }
+    if (!use_surface && !host_renderer) {
+        std::fprintf(stderr, "window/renderer failed: %s\n", SDL_GetError());
+        host_video_shutdown();
+        return false;
     }
     if (host_renderer) {
         SDL_SetRenderLogicalPresentation(host_renderer, HOST_FRAME_W, HOST_FRAME_H,
