@@ -80,9 +80,10 @@ void convert_line_portable(const uint8_t* src, uint32_t* out, const DacTables& t
 
 #if RZ_COMPOSE_X86
 // Eight source bytes in one load, their pixels fetched straight into vector
-// lanes and stored as one 32-byte block: a tenth of the loads and stores of
-// the portable path. (Gathers from the rgb table were slower still on the
-// processors measured.)
+// lanes and stored as one 32-byte block, where the portable path makes eight
+// byte loads and eight stores. The table lookups remain and bound the speed;
+// AVX2 gathers from the rgb table were slower than the portable path on the
+// processors measured.
 __attribute__((target("avx2"))) void convert_line_avx2(const uint8_t* src, uint32_t* out, const DacTables& t)
 {
     const auto* rgb = reinterpret_cast<const int*>(t.rgb);
