@@ -30,7 +30,10 @@ void busy_card()
 void BM_Compose(benchmark::State& state)
 {
     busy_card();
-    compose_use_simd(state.range(0) != 0);
+    if (!compose_use_path(static_cast<ComposePath>(state.range(0)))) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
     std::vector<uint32_t> frame(k_pixels);
     for (auto _ : state) {
         compose(frame.data(), 0);
@@ -55,7 +58,10 @@ void BM_CopyFrame(benchmark::State& state)
 void BM_ComposeVsCopy(benchmark::State& state)
 {
     busy_card();
-    compose_use_simd(state.range(0) != 0);
+    if (!compose_use_path(static_cast<ComposePath>(state.range(0)))) {
+        state.SkipWithError("this processor lacks the path");
+        return;
+    }
     std::vector<uint32_t> frame(k_pixels);
     std::vector<uint32_t> src(k_pixels, 0x123456);
     using clock = std::chrono::steady_clock;
@@ -108,8 +114,8 @@ void BM_RetraceWait(benchmark::State& state)
 
 }  // namespace
 
-// Argument 1: the vector path where the processor has it; 0: the portable one.
-BENCHMARK(BM_Compose)->Arg(1)->Arg(0);
+// The argument is the compose path: 0 portable, 1 AVX2, 2 AVX-512 VBMI.
+BENCHMARK(BM_Compose)->Arg(2)->Arg(1)->Arg(0);
 BENCHMARK(BM_CopyFrame);
-BENCHMARK(BM_ComposeVsCopy)->Arg(1)->Arg(0);
+BENCHMARK(BM_ComposeVsCopy)->Arg(2)->Arg(1)->Arg(0);
 BENCHMARK(BM_RetraceWait)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // The host layer: the modern machine under the emulated DOS one.
 //
 // host.cpp        process state, event pump, paths in the game folder, fatal exit
-// host_video.cpp  window, renderer, presentation, snapshots
+// host_video.cpp  window, renderer or window surface, presentation, snapshots
+// host_scale.cpp  letterbox and nearest-neighbour stretch for the window surface
 // host_audio.cpp  audio device, effect stream, music stream, audio dump
 // host_input.cpp  key events to set-1 scancodes, typematic, gamepad, RZ_KEYS
 // host_timer.cpp  emulated vertical retrace and the virtual clock
@@ -38,7 +39,9 @@ extern SDL_Window* host_window;
 extern SDL_Renderer* host_renderer;
 
 // --- video (host_video.cpp) ---
-using host_frame_source_fn = void (*)(uint32_t* frame, int64_t retrace);
+// Fills `frame` for a present and returns true, or returns false and leaves
+// `frame` as it was when the picture is the same as at its last call.
+using host_frame_source_fn = bool (*)(uint32_t* frame, int64_t retrace);
 inline constexpr int HOST_FRAME_W = 320;
 inline constexpr int HOST_FRAME_H = 240;
 bool host_video_init(int scale, bool fullscreen);

@@ -1,7 +1,12 @@
-// Host video: the window, the renderer and one streaming texture. The VGA
-// emulation registers a frame source that fills a 320 x 240 true-colour frame;
-// each present copies it into the texture, and the renderer scales it with
-// letterboxing and nearest-neighbour sampling to whatever size the window has.
+// Host video: the window and the way the frame reaches it. The VGA emulation
+// registers a frame source that fills a 320 x 240 true-colour frame; each
+// present scales it with letterboxing and nearest-neighbour sampling to
+// whatever size the window has. Two ways do the scaling: a renderer with one
+// streaming texture, where a graphics card can do the work, and the window
+// surface with a stretch on the processor, where the renderer would only
+// rasterise on the processor too (a software OpenGL such as llvmpipe, as under
+// Xvfb or on a machine without a GPU). The stretch and a copy of the changed
+// lines to the window cost far less than a software GL pipeline.
 #include <SDL3/SDL.h>
 
 #include <cstdint>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "host.h"
+#include "host_scale.h"
 #include "png_writer.h"
 
 namespace {
@@ -20,6 +26,8 @@ constexpr int k_frame_pitch = HOST_FRAME_W * 4;
 constexpr int64_t k_default_snapshot_interval_ns = 2'000'000'000;
 
 SDL_Texture* texture = nullptr;
+bool use_surface = false;  // the window surface instead of the renderer
+std::vector<int> scale_columns;
 uint32_t frame[HOST_FRAME_W * HOST_FRAME_H];
 host_frame_source_fn frame_source = nullptr;
 
@@ -74,33 +82,80 @@ bool is_fullscreen_toggle(const SDL_Event* event)
            (event->key.mod & SDL_KMOD_ALT) != 0;
 }
 
+// True when the renderer would rasterise on the processor: SDL's software
+// renderer, or OpenGL without a graphics card behind it.
+bool renderer_is_software(SDL_Renderer* renderer)
+{
+    const char* name = SDL_GetRendererName(renderer);
+    if (!name) return false;
+    if (std::strcmp(name, "software") == 0) return true;
+    if (std::strcmp(name, "opengl") != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int k_gl_renderer = 0x1F01;
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* what = get_string ? get_string(k_gl_renderer) : nullptr;
+    if (!what) return false;
+    const std::string gl(reinterpret_cast<const char*>(what));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+// On Linux a graphics card shows up as a DRM device (or NVIDIA's own nodes);
+// without one every renderer rasterises on the processor, and loading a
+// software OpenGL only to find that out costs a tenth of a second.
+bool surely_no_gpu()
+{
+    if (std::strcmp(SDL_GetPlatform(), "Linux") != 0) return false;
+    return !SDL_GetPathInfo("/dev/dri", nullptr) && !SDL_GetPathInfo("/dev/nvidiactl", nullptr);
+}
+
+void destroy_renderer()
+{
+    if (texture) SDL_DestroyTexture(texture);
+    if (host_renderer) SDL_DestroyRenderer(host_renderer);
+    texture = nullptr;
+    host_renderer = nullptr;
+}
+
 }  // namespace
 
 bool host_video_init(int scale, bool fullscreen)
 {
     const int w = scale > 0 ? scale * HOST_FRAME_W : 960;
     const int h = scale > 0 ? scale * HOST_FRAME_H : 720;
-    if (!SDL_CreateWindowAndRenderer("Talonvane", w, h, SDL_WINDOW_RESIZABLE, &host_window, &host_renderer)) {
+    host_window = SDL_CreateWindow("Talonvane", w, h, SDL_WINDOW_RESIZABLE);
+    if (host_window && !surely_no_gpu()) host_renderer = SDL_CreateRenderer(host_window, nullptr);
+    if (host_window && (!host_renderer || renderer_is_software(host_renderer))) {
+        destroy_renderer();
+        // The window's own surface (shared memory on X11), not one that SDL
+        // would keep in a texture of yet another renderer.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        use_surface = SDL_GetWindowSurface(host_window) != nullptr;
+        if (!use_surface) host_renderer = SDL_CreateRenderer(host_window, nullptr);
+    }
+    if (!use_surface && !host_renderer) {
         std::fprintf(stderr, "window/renderer failed: %s\n", SDL_GetError());
         host_video_shutdown();
         return false;
     }
+    if (host_renderer) {
+        SDL_SetRenderLogicalPresentation(host_renderer, HOST_FRAME_W, HOST_FRAME_H,
+                                         SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        texture = SDL_CreateTexture(host_renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    HOST_FRAME_W, HOST_FRAME_H);
+        if (texture) SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
+    }
     if (fullscreen) SDL_SetWindowFullscreen(host_window, true);
-    SDL_SetRenderLogicalPresentation(host_renderer, HOST_FRAME_W, HOST_FRAME_H, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-    texture = SDL_CreateTexture(host_renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, HOST_FRAME_W,
-                                HOST_FRAME_H);
-    if (texture) SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
     return true;
 }
 
 void host_video_shutdown()
 {
-    if (texture) SDL_DestroyTexture(texture);
-    if (host_renderer) SDL_DestroyRenderer(host_renderer);
+    destroy_renderer();
     if (host_window) SDL_DestroyWindow(host_window);
-    texture = nullptr;
-    host_renderer = nullptr;
     host_window = nullptr;
+    use_surface = false;
     shown_valid = false;
 }
 
@@ -112,13 +167,69 @@ void host_video_event(const SDL_Event* event)
     SDL_SetWindowFullscreen(host_window, !is_fullscreen);
 }
 
-void host_set_frame_source(host_frame_source_fn source) { frame_source = source; }
+void host_set_frame_source(host_frame_source_fn source)
+{
+    frame_source = source;
+    shown_valid = false;
+}
+
+namespace {
+
+// Stretches the frame lines that differ from the shown ones into the window
+// surface and sends only those lines to the screen; everything after a window
+// event, when the bars around the picture need clearing too.
+void present_to_surface()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(host_window);
+    if (!surface) return;
+    auto same_line = [](int y) {
+        return std::memcmp(shown + y * HOST_FRAME_W, frame + y * HOST_FRAME_W, k_frame_pitch) == 0;
+    };
+    int first = 0, end = HOST_FRAME_H;
+    if (shown_valid) {
+        while (first < end && same_line(first)) ++first;
+        while (end > first && same_line(end - 1)) --end;
+        if (first == end) return;
+    }
+    const HostRect to = host_letterbox(surface->w, surface->h);
+    SDL_Rect band{to.x, to.y, to.w, to.h};
+    const bool direct = surface->format == SDL_PIXELFORMAT_XRGB8888 || surface->format == SDL_PIXELFORMAT_ARGB8888;
+    const bool whole = !shown_valid || !direct;
+    if (whole) SDL_FillSurfaceRect(surface, nullptr, SDL_MapSurfaceRGB(surface, 0, 0, 0));
+    if (direct) {
+        if (!SDL_LockSurface(surface)) return;
+        int dst_end = 0;
+        host_scale_nearest(frame, HOST_FRAME_W, HOST_FRAME_H, first, end, static_cast<uint32_t*>(surface->pixels),
+                           surface->pitch / 4, to, scale_columns, &band.y, &dst_end);
+        band.h = dst_end - band.y;
+        SDL_UnlockSurface(surface);
+    } else if (SDL_Surface* src = SDL_CreateSurfaceFrom(HOST_FRAME_W, HOST_FRAME_H, SDL_PIXELFORMAT_XRGB8888, frame,
+                                                        k_frame_pitch)) {
+        // Another pixel layout: SDL's own converting stretch.
+        SDL_BlitSurfaceScaled(src, nullptr, surface, &band, SDL_SCALEMODE_NEAREST);
+        SDL_DestroySurface(src);
+    }
+    if (whole)
+        SDL_UpdateWindowSurface(host_window);
+    else
+        SDL_UpdateWindowSurfaceRects(host_window, &band, 1);
+    std::memcpy(shown, frame, sizeof frame);
+    shown_valid = true;
+    ++presents_drawn;
+}
+
+}  // namespace
 
 void host_present(int64_t retrace)
 {
     if (!frame_source) return;
-    frame_source(frame, retrace);
+    const bool composed = frame_source(frame, retrace);
     snapshot();
+    if (!host_window || (shown_valid && !composed)) return;
+    if (use_surface) {
+        present_to_surface();
+        return;
+    }
     if (!texture) return;
     if (shown_valid && std::memcmp(shown, frame, sizeof frame) == 0) return;
     std::memcpy(shown, frame, sizeof frame);

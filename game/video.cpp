@@ -9,10 +9,10 @@
 #include <string>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define RZ_COMPOSE_VBMI 1
+#define RZ_COMPOSE_X86 1
 #include <immintrin.h>
 #else
-#define RZ_COMPOSE_VBMI 0
+#define RZ_COMPOSE_X86 0
 #endif
 
 #include "dseg_fields.h"
@@ -78,7 +78,31 @@ void convert_line_portable(const uint8_t* src, uint32_t* out, const DacTables& t
     }
 }
 
-#if RZ_COMPOSE_VBMI
+#if RZ_COMPOSE_X86
+// Eight source bytes in one load, their pixels fetched straight into vector
+// lanes and stored as one 32-byte block, where the portable path makes eight
+// byte loads and eight stores. The table lookups remain and bound the speed;
+// AVX2 gathers from the rgb table were slower than the portable path on the
+// processors measured.
+__attribute__((target("avx2"))) void convert_line_avx2(const uint8_t* src, uint32_t* out, const DacTables& t)
+{
+    const auto* rgb = reinterpret_cast<const int*>(t.rgb);
+    static_assert(HOST_FRAME_W % 8 == 0);
+    for (int x = 0; x < HOST_FRAME_W; x += 8) {
+        uint64_t w;
+        std::memcpy(&w, src + x, sizeof w);
+        __m128i lo = _mm_cvtsi32_si128(rgb[w & 255]);
+        lo = _mm_insert_epi32(lo, rgb[(w >> 8) & 255], 1);
+        lo = _mm_insert_epi32(lo, rgb[(w >> 16) & 255], 2);
+        lo = _mm_insert_epi32(lo, rgb[(w >> 24) & 255], 3);
+        __m128i hi = _mm_cvtsi32_si128(rgb[(w >> 32) & 255]);
+        hi = _mm_insert_epi32(hi, rgb[(w >> 40) & 255], 1);
+        hi = _mm_insert_epi32(hi, rgb[(w >> 48) & 255], 2);
+        hi = _mm_insert_epi32(hi, rgb[w >> 56], 3);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_set_m128i(hi, lo));
+    }
+}
+
 // 64 pixels at a time: each component is a 256-byte table held in four
 // registers and looked up with two 128-entry byte permutes, then the three
 // components are interleaved into 32-bit pixels.
@@ -123,26 +147,77 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void convert_line_vbmi(co
     }
 }
 
-bool cpu_has_vbmi()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vbmi");
-}
-const bool s_have_vbmi = cpu_has_vbmi();
-bool s_use_simd = true;
 #endif
+
+bool cpu_has(ComposePath path)
+{
+    switch (path) {
+    case ComposePath::portable:
+        return true;
+#if RZ_COMPOSE_X86
+    case ComposePath::avx2:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+    case ComposePath::vbmi:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
+#endif
+    default:
+        return false;
+    }
+}
+
+ComposePath best_path()
+{
+    for (ComposePath p : {ComposePath::vbmi, ComposePath::avx2})
+        if (cpu_has(p)) return p;
+    return ComposePath::portable;
+}
+
+const ComposePath s_best_path = best_path();
+ComposePath s_path = s_best_path;
+
+// Where line y of the screen starts in memory. Above the split the CRTC scans
+// from the start address with the pan; below it the card restarts at address
+// 0, unscrolled and unpanned.
+uint32_t line_index(int y)
+{
+    const int split = std::min<int>(crtc.split, HOST_FRAME_H);
+    const uint32_t index = (y < split)
+                               ? (uint32_t(crtc.start) + uint32_t(y) * VGA_LINE_ADDRESSES) * 4 + (crtc.pan & 3u)
+                               : uint32_t(y - split) * VGA_LINE_PIXELS;
+    return index & (VRAM_SIZE - 1);
+}
+
+// What the last frame composed by compose_if_changed was made of: the bytes
+// each line showed, the DAC and the CRTC settings.
+struct Scanout {
+    bool valid = false;
+    Crtc crtc{};
+    uint8_t dac[768];
+    uint8_t line[HOST_FRAME_H][HOST_FRAME_W];
+};
+Scanout s_scanout;
+
+// Brings `saved` up to date with `now`; true when it differed.
+bool sync_bytes(uint8_t* saved, const uint8_t* now, size_t n)
+{
+    if (std::memcmp(saved, now, n) == 0) return false;
+    std::memcpy(saved, now, n);
+    return true;
+}
 
 }  // namespace
 
-void compose_use_simd(bool on)
+bool compose_use_path(ComposePath path)
 {
-#if RZ_COMPOSE_VBMI
-    s_use_simd = on;
-#else
-    (void)on;
-#endif
+    if (!cpu_has(path)) return false;
+    s_path = path;
+    return true;
 }
+
+ComposePath compose_best_path() { return s_best_path; }
 
 void compose(uint32_t* frame, int64_t)
 {
@@ -158,17 +233,12 @@ void compose(uint32_t* frame, int64_t)
         t.rgb[i] = px;
     }
     auto convert_line = convert_line_portable;
-#if RZ_COMPOSE_VBMI
-    if (s_have_vbmi && s_use_simd) convert_line = convert_line_vbmi;
+#if RZ_COMPOSE_X86
+    if (s_path == ComposePath::avx2) convert_line = convert_line_avx2;
+    if (s_path == ComposePath::vbmi) convert_line = convert_line_vbmi;
 #endif
-    const int split = std::min<int>(crtc.split, HOST_FRAME_H);
     for (int y = 0; y < HOST_FRAME_H; ++y) {
-        // Above the split the CRTC scans from the start address with the pan;
-        // below it the card restarts at address 0, unscrolled and unpanned.
-        uint32_t index = (y < split)
-                             ? (uint32_t(crtc.start) + uint32_t(y) * VGA_LINE_ADDRESSES) * 4 + (crtc.pan & 3u)
-                             : uint32_t(y - split) * VGA_LINE_PIXELS;
-        index &= VRAM_SIZE - 1;
+        const uint32_t index = line_index(y);
         uint32_t* out = frame + y * HOST_FRAME_W;
         if (index + HOST_FRAME_W <= VRAM_SIZE) {
             convert_line(vram + index, out, t);
@@ -179,9 +249,37 @@ void compose(uint32_t* frame, int64_t)
     }
 }
 
+// Most retraces show the same picture as the one before: the game waits on
+// menus and briefings, and in flight draws a new frame every third retrace.
+// Comparing the 76,800 bytes on show costs a fraction of composing 300 KB of
+// pixels, and needs nothing from the many routines that write to the card.
+bool compose_if_changed(uint32_t* frame, int64_t retrace)
+{
+    Scanout& s = s_scanout;
+    bool changed = !s.valid || s.crtc.start != crtc.start || s.crtc.pan != crtc.pan || s.crtc.split != crtc.split;
+    changed |= sync_bytes(s.dac, dac, sizeof dac);
+    for (int y = 0; y < HOST_FRAME_H; ++y) {
+        const uint32_t index = line_index(y);
+        // A line that runs past the end of memory goes on at its start.
+        const uint32_t first = std::min<uint32_t>(HOST_FRAME_W, VRAM_SIZE - index);
+        changed |= sync_bytes(s.line[y], vram + index, first);
+        if (first < HOST_FRAME_W) changed |= sync_bytes(s.line[y] + first, vram, HOST_FRAME_W - first);
+    }
+    if (!changed) return false;
+    s.crtc = crtc;
+    s.valid = true;
+    compose(frame, retrace);
+    return true;
+}
+
 // --- mode and display ------------------------------------------------------
 
-void Video_Init() { host_set_frame_source(compose); }
+// The host's frame may hold anything before the first frame from here.
+void Video_Init()
+{
+    s_scanout.valid = false;
+    host_set_frame_source(compose_if_changed);
+}
 
 void Video_SetModeX()
 {

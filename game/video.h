@@ -31,11 +31,20 @@ extern uint8_t vram[VRAM_SIZE];
 extern uint8_t dac[768];
 extern Crtc crtc;
 
-// The host's frame source: 320 x 240 pixels 0x00RRGGBB from vram, dac and crtc.
+// 320 x 240 pixels 0x00RRGGBB from vram, dac and crtc.
 void compose(uint32_t* frame, int64_t retrace);
-// Lets tests and benchmarks turn off the vector path that compose takes on
-// processors with AVX-512 byte permutes (the result is the same).
-void compose_use_simd(bool on);
+// The host's frame source: composes into `frame` only when the bytes on show,
+// the DAC or the CRTC changed since its last frame, which `frame` must still
+// hold; returns whether it composed.
+bool compose_if_changed(uint32_t* frame, int64_t retrace);
+// The ways compose can turn memory into pixels; all give the same frame.
+// Compose takes the fastest one this processor has: AVX-512 byte permutes,
+// else AVX2 gathers, else plain lookups.
+enum class ComposePath { portable, avx2, vbmi };
+// Lets tests and benchmarks pick a path. False, with nothing changed, when
+// this processor lacks it.
+bool compose_use_path(ComposePath path);
+ComposePath compose_best_path();
 
 // --- mode and display ---
 void Video_Init();

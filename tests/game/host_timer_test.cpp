@@ -15,7 +15,11 @@
 namespace {
 
 int g_presents = 0;
-void count_present(uint32_t*, int64_t) { ++g_presents; }
+bool count_present(uint32_t*, int64_t)
+{
+    ++g_presents;
+    return false;
+}
 
 std::vector<uint8_t> g_bytes;
 void record_byte(uint8_t b) { g_bytes.push_back(b); }

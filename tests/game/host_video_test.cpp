@@ -16,10 +16,11 @@
 namespace {
 
 int g_sources = 0;
-void counting_source(uint32_t* frame, int64_t retrace)
+bool counting_source(uint32_t* frame, int64_t retrace)
 {
     ++g_sources;
     compose(frame, retrace);
+    return true;
 }
 
 SDL_Event key_down(SDL_Scancode sc, SDL_Keymod mod, bool repeat)
@@ -116,6 +117,43 @@ TEST(Window, UnchangedFrameIsNotDrawnAgainUntilAWindowEvent)
     host_set_frame_source(nullptr);
 }
 
+// Without a graphics card (here the dummy driver, whose renderer is SDL's
+// software one) the frame goes to the window surface, stretched and
+// letterboxed on the processor.
+TEST(Window, SurfaceShowsTheFrameStretchedAndLetterboxed)
+{
+    ASSERT_TRUE(host_init(".", 3, false, true)) << SDL_GetError();
+    EXPECT_EQ(host_renderer, nullptr);
+    Video_Init();
+    Video_SetModeX();
+    dac[3] = 63;  // colour 1 red
+    Video_FillRect(0, 0, 9, 9, 1);
+    auto pixel = [](int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(host_window);
+        return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+    };
+    host_present(0);
+    EXPECT_EQ(pixel(29, 29), 0xFF0000u);
+    EXPECT_EQ(pixel(30, 29), 0u);
+    EXPECT_EQ(pixel(29, 30), 0u);
+    // A taller window: black bars above and below, the picture four times.
+    SDL_SetWindowSize(host_window, 1280, 1024);
+    SDL_SyncWindow(host_window);
+    host_pump();
+    host_present(1);
+    EXPECT_EQ(pixel(0, 31), 0u);
+    EXPECT_EQ(pixel(0, 32), 0xFF0000u);
+    EXPECT_EQ(pixel(39, 71), 0xFF0000u);
+    EXPECT_EQ(pixel(40, 72), 0u);
+    // A change in one line reaches the window.
+    Video_PutPixel(100, 100, 1);
+    host_present(2);
+    EXPECT_EQ(pixel(400, 32 + 400), 0xFF0000u);
+    EXPECT_EQ(pixel(400, 32 + 404), 0u);
+    host_shutdown();
+    host_set_frame_source(nullptr);
+}
+
 TEST(SnapshotDeathTest, PresentedFramesAreSavedAsPng)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -156,7 +194,7 @@ TEST(SnapshotDeathTest, FailedSnapshotIsReportedAndTheCountGoesOn)
         {
             setenv("RZ_SNAPSHOT_DIR", "/nonexistent-rz-dir", 1);
             setenv("RZ_SNAPSHOT_MS", "1", 1);
-            host_set_frame_source(compose);
+            host_set_frame_source(compose_if_changed);
             host_present(0);
             SDL_Delay(5);
             host_present(1);

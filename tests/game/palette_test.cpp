@@ -14,11 +14,12 @@ namespace {
 
 using Dac = std::array<uint8_t, 768>;
 std::vector<Dac> g_shown;  // the DAC at each present
-void record(uint32_t*, int64_t)
+bool record(uint32_t*, int64_t)
 {
     Dac d;
     std::memcpy(d.data(), dac, d.size());
     g_shown.push_back(d);
+    return false;
 }
 
 class Palette : public ::testing::Test {

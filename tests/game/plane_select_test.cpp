@@ -69,9 +69,10 @@ struct Player {
     }
 };
 Player* g_player = nullptr;
-void present_hook(uint32_t*, int64_t)
+bool present_hook(uint32_t*, int64_t)
 {
     if (g_player) g_player->on_present();
+    return false;
 }
 
 // Pixels of the small font's ink (colour 255) in a rectangle of page 0.

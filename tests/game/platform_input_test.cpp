@@ -40,10 +40,11 @@ void feed(std::initializer_list<uint8_t> bytes)
 // retraces waited so far.
 std::function<void(int)> g_on_retrace;
 int g_retraces = 0;
-void on_present(uint32_t*, int64_t)
+bool on_present(uint32_t*, int64_t)
 {
     ++g_retraces;
     if (g_on_retrace) g_on_retrace(g_retraces);
+    return false;
 }
 
 class Input : public ::testing::Test {

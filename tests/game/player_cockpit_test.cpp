@@ -56,11 +56,12 @@ protected:
 int g_presents = 0;
 // The keyboard as the player works it while the game is paused: the pause
 // key stays down for a while, then every key is up, then Space goes down.
-void pause_keyboard(uint32_t*, int64_t)
+bool pause_keyboard(uint32_t*, int64_t)
 {
     ++g_presents;
     if (g_presents == 24) df::key_down[25] = 0;
     if (g_presents == 30) df::key_down[57] = 1;
+    return false;
 }
 
 TEST_F(Cockpit, PauseWaitsForTheReleaseThenTheNextKeyWhileRetracesGoOn)

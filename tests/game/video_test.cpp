@@ -22,7 +22,11 @@ struct PresentLog {
 };
 PresentLog g_log;
 
-void capture(uint32_t*, int64_t) { g_log.crtc.push_back(crtc); }
+bool capture(uint32_t*, int64_t)
+{
+    g_log.crtc.push_back(crtc);
+    return false;
+}
 
 class Vga : public ::testing::Test {
 protected:
@@ -132,13 +136,47 @@ TEST_F(Vga, EveryComposePathMatchesTheCard)
     // both ends of the screen.
     const Crtc states[] = {{0, 0, 240},     {1000, 2, 200},   {65500, 3, 240}, {65500, 1, 240},
                            {65477, 2, 100}, {30912 + 1536, 1, 1}, {65535, 0, 0}, {7, 3, 239}};
-    // The portable path, then the vector one where this processor has it.
-    for (bool simd : {false, true}) {
-        compose_use_simd(simd);
+    // Every path this processor has, then the one compose picks by itself.
+    for (ComposePath path : {ComposePath::portable, ComposePath::avx2, ComposePath::vbmi, compose_best_path()}) {
+        if (!compose_use_path(path)) continue;
         for (const Crtc& c : states) {
             crtc = c;
-            EXPECT_EQ(frame(), expected()) << "simd " << simd << " start " << c.start << " pan " << int(c.pan);
+            EXPECT_EQ(frame(), expected()) << "path " << int(path) << " start " << c.start << " pan " << int(c.pan);
         }
+    }
+}
+
+// The host asks for a frame every retrace; only a change to what the card
+// shows may cost a compose, and the frame then equals a full compose.
+TEST_F(Vga, FrameIsComposedOnlyWhenWhatTheCardShowsChanges)
+{
+    identity_dac();
+    std::vector<uint32_t> f(HOST_FRAME_W * HOST_FRAME_H);
+    struct Case {
+        const char* what;
+        void (*change)();
+        bool composes;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a pixel off the screen", [] { vram[(1000 + 50 * 96) * 4 + 330] ^= 1; }, false},
+        {"the page behind", [] { vram[(1000 + 23040 + 5 * 96) * 4] ^= 1; }, false},
+        {"a pixel on show", [] { vram[(1000 + 10 * 96) * 4 + 2 + 100] ^= 1; }, true},
+        {"below the split", [] { vram[3 * 384 + 319] ^= 1; }, true},
+        {"an unused colour", [] { dac[3 * 200] ^= 1; }, true},
+        {"the pan", [] { crtc.pan = 3; }, true},
+        {"the start", [] { crtc.start = 1096; }, true},
+        {"the split", [] { crtc.split = 150; }, true},
+        {"a line that wraps", [] { crtc = {65530, 3, VGA_SPLIT_NONE}; }, true},
+        {"memory's start, on show through the wrap", [] { vram[10] ^= 1; }, true},
+    };
+    crtc = {1000, 2, 200};
+    ASSERT_TRUE(compose_if_changed(f.data(), 0));
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(compose_if_changed(f.data(), 0), c.composes) << c.what;
+        EXPECT_EQ(f, frame()) << c.what;
+        EXPECT_FALSE(compose_if_changed(f.data(), 0)) << "again after " << c.what;
     }
 }
 

@@ -78,9 +78,10 @@ public:
     }
 };
 Keyboard* g_keyboard = nullptr;
-void on_frame(uint32_t*, int64_t)
+bool on_frame(uint32_t*, int64_t)
 {
     if (g_keyboard) g_keyboard->retrace();
+    return false;
 }
 
 int pixel(int x, int y) { return vram[size_t(y) * VGA_LINE_PIXELS + size_t(x)]; }
