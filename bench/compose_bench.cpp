@@ -114,7 +114,7 @@ void BM_RetraceWait(benchmark::State& state)
 
 }  // namespace
 
-// The argument is the compose path: 0 portable, 1 AVX2, 2 AVX-512 VBMI.
+// The argument is the compose path: 0 portable, 1 colour pairs, 2 AVX-512 VBMI.
 BENCHMARK(BM_Compose)->Arg(2)->Arg(1)->Arg(0);
 BENCHMARK(BM_CopyFrame);
 BENCHMARK(BM_ComposeVsCopy)->Arg(2)->Arg(1)->Arg(0);

@@ -78,31 +78,58 @@ void convert_line_portable(const uint8_t* src, uint32_t* out, const DacTables& t
     }
 }
 
-#if RZ_COMPOSE_X86
-// Eight source bytes in one load, their pixels fetched straight into vector
-// lanes and stored as one 32-byte block, where the portable path makes eight
-// byte loads and eight stores. The table lookups remain and bound the speed;
-// AVX2 gathers from the rgb table were slower than the portable path on the
-// processors measured.
-__attribute__((target("avx2"))) void convert_line_avx2(const uint8_t* src, uint32_t* out, const DacTables& t)
+// Two pixels per lookup: a table of the 65,536 pairs of colours, each entry
+// the two pixels as one 64-bit word (the first in the low half, as they lie
+// in the frame). Eight source bytes in one load make four lookups and four
+// 8-byte stores; with one lookup a pixel the plain path is bound by its loads.
+// The table (512 KB) follows the DAC: the colours a frame changes (a palette
+// cycle, a flash) cost 512 entries each, a fade or a new palette a rebuild.
+struct PairTable {
+    bool valid = false;
+    uint32_t rgb[256];   // the pixels the table was made from
+    alignas(64) uint64_t pair[65536];
+};
+PairTable s_pairs;
+
+void update_pairs(const uint32_t* rgb)
 {
-    const auto* rgb = reinterpret_cast<const int*>(t.rgb);
+    PairTable& t = s_pairs;
+    int changed[256], n = 0;
+    for (int i = 0; i < 256; ++i)
+        if (!t.valid || t.rgb[i] != rgb[i]) changed[n++] = i;
+    if (n == 0) return;
+    constexpr int k_rebuild_over = 32;
+    if (n > k_rebuild_over) {
+        for (uint32_t b = 0; b < 256; ++b)
+            for (uint32_t a = 0; a < 256; ++a) t.pair[b << 8 | a] = uint64_t(rgb[b]) << 32 | rgb[a];
+    } else {
+        for (int k = 0; k < n; ++k) {
+            const uint32_t i = uint32_t(changed[k]);
+            for (uint32_t b = 0; b < 256; ++b) {
+                uint64_t& first = t.pair[b << 8 | i];   // colour i first, b second
+                first = (first & 0xFFFFFFFF00000000u) | rgb[i];
+                uint64_t& second = t.pair[i << 8 | b];  // b first, colour i second
+                second = uint64_t(rgb[i]) << 32 | (second & 0xFFFFFFFFu);
+            }
+        }
+    }
+    std::memcpy(t.rgb, rgb, sizeof t.rgb);
+    t.valid = true;
+}
+
+void convert_line_pairs(const uint8_t* src, uint32_t* out, const DacTables&)
+{
+    const uint64_t* pair = s_pairs.pair;
     static_assert(HOST_FRAME_W % 8 == 0);
     for (int x = 0; x < HOST_FRAME_W; x += 8) {
         uint64_t w;
         std::memcpy(&w, src + x, sizeof w);
-        __m128i lo = _mm_cvtsi32_si128(rgb[w & 255]);
-        lo = _mm_insert_epi32(lo, rgb[(w >> 8) & 255], 1);
-        lo = _mm_insert_epi32(lo, rgb[(w >> 16) & 255], 2);
-        lo = _mm_insert_epi32(lo, rgb[(w >> 24) & 255], 3);
-        __m128i hi = _mm_cvtsi32_si128(rgb[(w >> 32) & 255]);
-        hi = _mm_insert_epi32(hi, rgb[(w >> 40) & 255], 1);
-        hi = _mm_insert_epi32(hi, rgb[(w >> 48) & 255], 2);
-        hi = _mm_insert_epi32(hi, rgb[w >> 56], 3);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_set_m128i(hi, lo));
+        const uint64_t p[4] = {pair[w & 0xFFFF], pair[(w >> 16) & 0xFFFF], pair[(w >> 32) & 0xFFFF], pair[w >> 48]};
+        std::memcpy(out + x, p, sizeof p);
     }
 }
 
+#if RZ_COMPOSE_X86
 // 64 pixels at a time: each component is a 256-byte table held in four
 // registers and looked up with two 128-entry byte permutes, then the three
 // components are interleaved into 32-bit pixels.
@@ -153,11 +180,9 @@ bool cpu_has(ComposePath path)
 {
     switch (path) {
     case ComposePath::portable:
+    case ComposePath::pairs:
         return true;
 #if RZ_COMPOSE_X86
-    case ComposePath::avx2:
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
     case ComposePath::vbmi:
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -170,9 +195,7 @@ bool cpu_has(ComposePath path)
 
 ComposePath best_path()
 {
-    for (ComposePath p : {ComposePath::vbmi, ComposePath::avx2})
-        if (cpu_has(p)) return p;
-    return ComposePath::portable;
+    return cpu_has(ComposePath::vbmi) ? ComposePath::vbmi : ComposePath::pairs;
 }
 
 const ComposePath s_best_path = best_path();
@@ -233,8 +256,11 @@ void compose(uint32_t* frame, int64_t)
         t.rgb[i] = px;
     }
     auto convert_line = convert_line_portable;
+    if (s_path == ComposePath::pairs) {
+        update_pairs(t.rgb);
+        convert_line = convert_line_pairs;
+    }
 #if RZ_COMPOSE_X86
-    if (s_path == ComposePath::avx2) convert_line = convert_line_avx2;
     if (s_path == ComposePath::vbmi) convert_line = convert_line_vbmi;
 #endif
     for (int y = 0; y < HOST_FRAME_H; ++y) {

@@ -39,8 +39,9 @@ void compose(uint32_t* frame, int64_t retrace);
 bool compose_if_changed(uint32_t* frame, int64_t retrace);
 // The ways compose can turn memory into pixels; all give the same frame.
 // Compose takes the fastest one this processor has: AVX-512 byte permutes,
-// else AVX2 gathers, else plain lookups.
-enum class ComposePath { portable, avx2, vbmi };
+// else lookups of colour pairs. One lookup a pixel, the plainest form, is
+// there for tests and benchmarks to compare.
+enum class ComposePath { portable, pairs, vbmi };
 // Lets tests and benchmarks pick a path. False, with nothing changed, when
 // this processor lacks it.
 bool compose_use_path(ComposePath path);

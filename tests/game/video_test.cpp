@@ -137,13 +137,47 @@ TEST_F(Vga, EveryComposePathMatchesTheCard)
     const Crtc states[] = {{0, 0, 240},     {1000, 2, 200},   {65500, 3, 240}, {65500, 1, 240},
                            {65477, 2, 100}, {30912 + 1536, 1, 1}, {65535, 0, 0}, {7, 3, 239}};
     // Every path this processor has, then the one compose picks by itself.
-    for (ComposePath path : {ComposePath::portable, ComposePath::avx2, ComposePath::vbmi, compose_best_path()}) {
+    for (ComposePath path : {ComposePath::portable, ComposePath::pairs, ComposePath::vbmi, compose_best_path()}) {
         if (!compose_use_path(path)) continue;
         for (const Crtc& c : states) {
             crtc = c;
             EXPECT_EQ(frame(), expected()) << "path " << int(path) << " start " << c.start << " pan " << int(c.pan);
         }
     }
+}
+
+// The colour-pair table follows the DAC from one compose to the next: a few
+// colours changed (a palette cycle) are mended in place, many (a fade) make
+// it anew, and a pair with the same colour twice takes both halves.
+TEST_F(Vga, ColourPairsFollowTheDac)
+{
+    ASSERT_TRUE(compose_use_path(ComposePath::pairs));
+    for (uint32_t i = 0; i < VRAM_SIZE; ++i) vram[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
+    vram[4] = vram[5] = 9;   // the pair (9, 9)
+    crtc = {1, 0, VGA_SPLIT_NONE};
+    for (int i = 0; i < 768; ++i) dac[i] = static_cast<uint8_t>(i % 64);
+    auto expected = [] {
+        std::vector<uint32_t> f(HOST_FRAME_W * HOST_FRAME_H);
+        for (int y = 0; y < HOST_FRAME_H; ++y)
+            for (int x = 0; x < HOST_FRAME_W; ++x) {
+                const uint8_t* e = dac + 3 * vram[(4 + y * VGA_LINE_PIXELS + x) & (VRAM_SIZE - 1)];
+                auto up = [](uint8_t c) { return uint32_t((c & 63) << 2 | (c & 63) >> 4); };
+                f[y * HOST_FRAME_W + x] = up(e[0]) << 16 | up(e[1]) << 8 | up(e[2]);
+            }
+        return f;
+    };
+    EXPECT_EQ(frame(), expected());
+    const std::vector<std::vector<int>> changes = {{9}, {0, 255, 100}, {}, [] {
+        std::vector<int> all(256);
+        for (int i = 0; i < 256; ++i) all[size_t(i)] = i;
+        return all;
+    }()};
+    for (const std::vector<int>& colours : changes) {
+        for (int c : colours)
+            for (int k = 0; k < 3; ++k) dac[3 * c + k] = static_cast<uint8_t>((dac[3 * c + k] + 17 + k) & 63);
+        EXPECT_EQ(frame(), expected()) << colours.size() << " colours changed";
+    }
+    compose_use_path(compose_best_path());
 }
 
 // The host asks for a frame every retrace; only a change to what the card
