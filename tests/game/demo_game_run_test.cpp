@@ -134,8 +134,8 @@ TEST(DemoRun, CarrierDeckHoldAndCatapultLaunch)
     }
 }
 
-// The first campaign flight, taken off, flown round the map and landed on
-// the home runway from the right. The demo aircraft (top speed 20, cruise
+// The first campaign flight, taken off, climbed over the hill, flown round
+// the map and landed on the home runway from the right. The demo aircraft (top speed 20, cruise
 // 3.0, stall 6 x 0.30 = 1.8) flies level at throttle 1 capped at
 // 1 x 20 / 10.8 + 1 = 2.852, below the cruise speed: with the nose level the
 // wanted sink is 0 + 1, so it glides down a pixel a frame at vx -16 (-8 x
@@ -166,6 +166,21 @@ TEST(DemoRun, LandingOnTheHomeRunway)
     const std::vector<std::vector<TraceFrame>> flights = trace_flights(trace_frames(r.out));
     ASSERT_EQ(flights.size(), 1u) << r.out.substr(0, 400);
     const std::vector<TraceFrame>& f = flights[0];
+
+    // The climb: at full speed with the nose one step up (direction 2,
+    // half-direction 1) the wanted climb is trunc(-1 x 6.0) = -6 a frame,
+    // and full throttle (9 x 0.02 x (camera y + 2048) / 2700 = 0.18) more
+    // than pays for the nose's 0.15, so the speed stays at its cap of 6.0.
+    size_t climb = 0;
+    while (climb < f.size() && f[climb].dir != 2) ++climb;
+    size_t level = climb;
+    while (level < f.size() && f[level].dir == 2) ++level;
+    ASSERT_GT(level - climb, 12u) << "a climb at direction 2";
+    for (size_t k = climb + 3; k < level; ++k) {
+        EXPECT_EQ(f[k].vy, -6) << "frame " << f[k].frame;
+        EXPECT_EQ(f[k].y(), f[k - 1].y() - 6) << "frame " << f[k].frame;
+        EXPECT_EQ(f[k].speed, 6.0) << "frame " << f[k].frame;
+    }
 
     size_t glide = 0;   // the first frame in the air at throttle 1
     while (glide < f.size() && !(f[glide].throttle == 1 && f[glide].ground == 0)) ++glide;
