@@ -98,11 +98,8 @@ TEST(WholeCampaign, LostAndWonToTheFinishThenATrainingFlightRearmed)
     const double end = flights[2].back().t;
     int finish = 0;
     for (int i = int(end / 0.25); i < int(flights[3].front().t / 0.25); ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "snap%04d.png", i);
-        if (!file_exists(snaps / name)) break;
-        const RgbImage s = png_read_rgb(read_file(snaps / name));
-        ASSERT_FALSE(s.pixels.empty());
+        const RgbImage s = read_snapshot(snaps, i);
+        if (s.pixels.empty()) break;
         if (picture_colour(s) != 0) ++finish;
     }
     EXPECT_GE(finish, 10) << "the finish picture";
@@ -130,9 +127,7 @@ TEST(WholeCampaign, LostAndWonToTheFinishThenATrainingFlightRearmed)
     EXPECT_GT(served.t, 143.4);
     int weapon_screens = 0;
     for (int i = int(parked.t / 0.25) + 2; i < int(served.t / 0.25) - 2; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "snap%04d.png", i);
-        const RgbImage s = png_read_rgb(read_file(snaps / name));
+        const RgbImage s = read_snapshot(snaps, i);
         ASSERT_FALSE(s.pixels.empty());
         // The weapon screen's picture (all WEAPON_PICTURE_COLOUR) round the cells.
         const uint32_t c = s.at(5, 25);

@@ -369,11 +369,8 @@ TEST(DebriefRun, CrashedFlightIntoTheEndScreenAndBackToTheMenu)
     // the mission (which starts 13 seconds in), with the menu after it.
     int pictures = 0, menus_after = 0;
     for (int i = 60; i < 10000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "snap%04d.png", i);
-        if (!file_exists(snaps / name)) break;
-        const RgbImage s = png_read_rgb(read_file(snaps / name));
-        ASSERT_FALSE(s.pixels.empty());
+        const RgbImage s = read_snapshot(snaps, i);
+        if (s.pixels.empty()) break;
         const uint32_t c = s.at(5, 0);
         if (c != 0 && c == s.at(300, 150) && c == s.at(160, 100) && c == s.at(20, 170)) ++pictures;
         if (pictures > 0 && s.at(5, 0) == 0xff0000) ++menus_after;

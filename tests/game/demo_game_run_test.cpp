@@ -78,10 +78,7 @@ TEST(DemoRun, ChaosGames)
     const std::vector<std::string> keys = {"1C", "39", "E048", "E050", "E04B", "E04D", "3B", "3C", "3D", "3E",
                                           "01", "1D", "2C", "2D", "48", "50", "4B", "4D", "0B", "06"};
     for (uint32_t seed = 11; seed <= 14; ++seed) {
-        const std::string script = random_key_script(seed, 80, keys);
-        const EnvList env{{"RZ_VCLOCK", "1"},        {"RZ_FAST", "1"}, {"RZ_KEYS", script},
-                          {"RZ_QUIT_AFTER", "120"}, {"RZ_SEED", std::to_string(seed)}};
-        const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 240);
+        const ProcessResult r = run_chaos_game(game, seed, 80, keys, 120);
         EXPECT_EQ(r.status, 0) << "seed " << seed << "\n" << r.err;
     }
 }

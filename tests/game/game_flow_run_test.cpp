@@ -14,6 +14,7 @@
 #include "menu_game.h"
 #include "mission_game.h"
 #include "pic_writer.h"
+#include "png_reader.h"
 #include "png_writer.h"
 #include "process.h"
 #include "temp_dir.h"
@@ -86,10 +87,9 @@ int matching_snapshots(const TempDir& dir, const std::vector<uint8_t>& want)
 {
     int matches = 0;
     for (int i = 0; i < 10000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "snap%04d.png", i);
-        if (!file_exists(dir / name)) break;
-        if (read_file(dir / name) == want) ++matches;
+        const std::string name = dir / snapshot_name(i);
+        if (!file_exists(name)) break;
+        if (read_file(name) == want) ++matches;
     }
     return matches;
 }

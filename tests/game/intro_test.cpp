@@ -72,10 +72,9 @@ int background_snapshots(const TempDir& snaps, const IntroFiles& intro, int firs
     for (int f = first; f <= last; ++f) want.push_back(expected_background(intro, f));
     int matches = 0;
     for (int i = 0; i < 10000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "snap%04d.png", i);
-        if (!file_exists(snaps / name)) break;
-        const std::vector<uint8_t> got = read_file(snaps / name);
+        const std::string name = snaps / snapshot_name(i);
+        if (!file_exists(name)) break;
+        const std::vector<uint8_t> got = read_file(name);
         for (const auto& w : want)
             if (got == w) {
                 ++matches;
@@ -97,12 +96,6 @@ uint32_t screen_colour(const IntroFiles& intro, uint8_t c)
     return frame[0];
 }
 
-RgbImage snapshot(const TempDir& snaps, int i)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, "snap%04d.png", i);
-    return png_read_rgb(read_file(snaps / name));
-}
 
 }  // namespace
 
@@ -204,7 +197,7 @@ TEST(IntroRun, AfterTheFirstCycleTheTitleStaysInTheMiddleOfTheScreen)
 
     const uint32_t title = screen_colour(intro, 3);
     auto title_shown = [&](int second) {
-        const RgbImage img = snapshot(snaps, second);
+        const RgbImage img = read_snapshot(snaps, second);
         if (img.pixels.empty()) return false;
         // Centred, 12 lines above the middle; the first four pixels of its
         // first row were the bank's header and are clear.
@@ -234,7 +227,7 @@ TEST(IntroRun, ACaptionShowsForAHundredFramesCentredOnLine100ThenPauses)
     // "CAPTION 0", 100 pixels wide: from x 110, glyphs 16 x 9 from line 100,
     // 11 pixels apart, the blank after N leaving x 187 to 197 clear.
     auto caption_shown = [&](int i) {
-        const RgbImage img = snapshot(snaps, i);
+        const RgbImage img = read_snapshot(snaps, i);
         for (int y = 100; y < 109; ++y)
             for (int x = 110; x < 187; ++x)
                 if (img.at(x, y) != glyph) return false;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mission_game.h"
@@ -44,10 +45,9 @@ std::vector<RgbImage> snapshots(const TempDir& dir)
 {
     std::vector<RgbImage> out;
     for (int i = 0; i < 10000; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "snap%04d.png", i);
-        if (!file_exists(dir / name)) break;
-        out.push_back(png_read_rgb(read_file(dir / name)));
+        RgbImage s = read_snapshot(dir, i);
+        if (s.pixels.empty()) break;
+        out.push_back(std::move(s));
     }
     return out;
 }
@@ -94,10 +94,7 @@ TEST(CampaignRun, ChaosFromTheMainMenu)
     const std::vector<std::string> keys = {"1C", "39", "E048", "E050", "E04B", "E04D", "3B", "3C", "3D", "3E",
                                           "01", "1D", "2C", "2D", "48", "50", "4B", "4D", "12", "16"};
     for (uint32_t seed = 1; seed <= 4; ++seed) {
-        const std::string script = random_key_script(seed, 60, keys);
-        const EnvList env{{"RZ_VCLOCK", "1"},       {"RZ_FAST", "1"}, {"RZ_KEYS", script},
-                          {"RZ_QUIT_AFTER", "90"}, {"RZ_SEED", std::to_string(seed)}};
-        const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 120);
+        const ProcessResult r = run_chaos_game(game, seed, 60, keys, 90);
         EXPECT_EQ(r.status, 0) << "seed " << seed << "\n" << r.err;
     }
 }

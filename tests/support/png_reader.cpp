@@ -1,6 +1,7 @@
 #include "png_reader.h"
 
 #include <cstddef>
+#include <cstdio>
 
 #include "png_writer.h"
 
@@ -130,4 +131,17 @@ RgbImage png_read_rgb(const std::vector<uint8_t>& png)
         }
     }
     return img;
+}
+
+std::string snapshot_name(int i)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "snap%04d.png", i);
+    return name;
+}
+
+RgbImage read_snapshot(const TempDir& dir, int i)
+{
+    const std::string path = dir / snapshot_name(i);
+    return file_exists(path) ? png_read_rgb(read_file(path)) : RgbImage{};
 }

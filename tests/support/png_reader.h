@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "temp_dir.h"
 
 struct RgbImage {
     int width = 0, height = 0;
@@ -14,3 +17,8 @@ struct RgbImage {
 };
 
 RgbImage png_read_rgb(const std::vector<uint8_t>& png);
+
+// rzport's name for snapshot i in RZ_SNAPSHOT_DIR ("snap0012.png").
+std::string snapshot_name(int i);
+// Snapshot i below `dir`, decoded; no pixels when there is none.
+RgbImage read_snapshot(const TempDir& dir, int i);
