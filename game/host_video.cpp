@@ -19,6 +19,7 @@
 #include "host.h"
 #include "host_scale.h"
 #include "png_writer.h"
+#include "talonvane_icon.h"
 
 namespace {
 
@@ -110,6 +111,17 @@ bool surely_no_gpu()
     return !SDL_GetPathInfo("/dev/dri", nullptr) && !SDL_GetPathInfo("/dev/nvidiactl", nullptr);
 }
 
+// The project's icon on the window (the task bar and the window list show it).
+void set_window_icon(SDL_Window* window)
+{
+    static constexpr auto pixels = talonvane_icon::Pixels();
+    SDL_Surface* icon = SDL_CreateSurfaceFrom(talonvane_icon::kSize, talonvane_icon::kSize, SDL_PIXELFORMAT_ARGB8888,
+                                              const_cast<uint32_t*>(pixels.data()), talonvane_icon::kSize * 4);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_DestroySurface(icon);
+}
+
 void destroy_renderer()
 {
     if (texture) SDL_DestroyTexture(texture);
@@ -125,6 +137,7 @@ bool host_video_init(int scale, bool fullscreen)
     const int w = scale > 0 ? scale * HOST_FRAME_W : 960;
     const int h = scale > 0 ? scale * HOST_FRAME_H : 720;
     host_window = SDL_CreateWindow("Talonvane", w, h, SDL_WINDOW_RESIZABLE);
+    if (host_window) set_window_icon(host_window);
     if (host_window && !surely_no_gpu()) host_renderer = SDL_CreateRenderer(host_window, nullptr);
     if (host_window && (!host_renderer || renderer_is_software(host_renderer))) {
         destroy_renderer();

@@ -14,6 +14,7 @@
 #include "intro.h"
 #include "lzw.h"
 #include "platform.h"
+#include "rz_version.h"
 #include "sound.h"
 #include "video.h"
 
@@ -128,6 +129,11 @@ int run_game(const Options& opt)
 
 int main(int argc, char** argv)
 {
+    // Answered before anything starts, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("rzport %s\n", RZ_VERSION);
+        return 0;
+    }
     Options opt;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];

@@ -151,10 +151,14 @@ std::vector<uint8_t> zlib_compress(const std::vector<uint8_t>& data)
     return out;
 }
 
-std::vector<uint8_t> png_encode_xrgb(const uint32_t* pixels, int width, int height, int pitch_bytes)
+namespace {
+
+// One PNG of 8-bit samples: colour type 2 (RGB) or 6 (RGBA).
+std::vector<uint8_t> png_encode(const uint32_t* pixels, int width, int height, int pitch_bytes, bool alpha)
 {
+    const size_t channels = alpha ? 4 : 3;
     std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * 3 + 1));
+    raw.reserve(static_cast<size_t>(height) * (static_cast<size_t>(width) * channels + 1));
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch_bytes;
         raw.push_back(0);  // filter: none
@@ -164,15 +168,29 @@ std::vector<uint8_t> png_encode_xrgb(const uint32_t* pixels, int width, int heig
             raw.push_back(static_cast<uint8_t>(px >> 16));
             raw.push_back(static_cast<uint8_t>(px >> 8));
             raw.push_back(static_cast<uint8_t>(px));
+            if (alpha) raw.push_back(static_cast<uint8_t>(px >> 24));
         }
     }
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
     put_be32(ihdr, static_cast<uint32_t>(width));
     put_be32(ihdr, static_cast<uint32_t>(height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, deflate, no filter set, no interlace
+    // 8 bits a sample, deflate, no filter set, no interlace
+    ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0});
     put_chunk(png, "IHDR", ihdr);
     put_chunk(png, "IDAT", zlib_compress(raw));
     put_chunk(png, "IEND", {});
     return png;
+}
+
+}  // namespace
+
+std::vector<uint8_t> png_encode_xrgb(const uint32_t* pixels, int width, int height, int pitch_bytes)
+{
+    return png_encode(pixels, width, height, pitch_bytes, false);
+}
+
+std::vector<uint8_t> png_encode_argb(const uint32_t* pixels, int width, int height, int pitch_bytes)
+{
+    return png_encode(pixels, width, height, pitch_bytes, true);
 }

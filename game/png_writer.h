@@ -1,4 +1,4 @@
-// A small PNG encoder for the screen snapshots: 8-bit RGB, one IDAT chunk,
+// A small PNG encoder for the screen snapshots and the icons: 8-bit RGB(A), one IDAT chunk,
 // deflate with the fixed Huffman codes and a greedy match finder. Good enough
 // for screens of flat colours; no library needed.
 #pragma once
@@ -8,6 +8,8 @@
 
 // Pixels are 0x00RRGGBB, rows `pitch_bytes` apart.
 std::vector<uint8_t> png_encode_xrgb(const uint32_t* pixels, int width, int height, int pitch_bytes);
+// The same with the top byte as alpha (0xAARRGGBB), for pictures with transparency.
+std::vector<uint8_t> png_encode_argb(const uint32_t* pixels, int width, int height, int pitch_bytes);
 
 // The zlib stream (RFC 1950) of `data`, compressed as above.
 std::vector<uint8_t> zlib_compress(const std::vector<uint8_t>& data);

@@ -8,6 +8,7 @@
 #include "file_io.h"
 #include "game_config.h"
 #include "ripper.h"
+#include "rz_version.h"
 #include "wx_text.h"
 
 namespace {
@@ -81,7 +82,8 @@ int Rip(const std::string& cue, const std::string& folder, std::FILE* out)
 
 bool IsConsoleMode(const std::vector<std::string>& args)
 {
-    return (args.size() > 2 && args[1] == "--selftest-cfg") || (args.size() > 3 && args[1] == "--rip");
+    return (args.size() > 2 && args[1] == "--selftest-cfg") || (args.size() > 3 && args[1] == "--rip") ||
+           (args.size() == 2 && args[1] == "--version");
 }
 
 std::optional<int> RunConsoleMode(const std::vector<std::string>& args, std::FILE* out)
@@ -91,6 +93,8 @@ std::optional<int> RunConsoleMode(const std::vector<std::string>& args, std::FIL
         code = SelfTestConfig(args[2], out);
     else if (args.size() > 3 && args[1] == "--rip")
         code = Rip(args[2], args[3], out);
+    else if (args.size() == 2 && args[1] == "--version")
+        code = std::fprintf(out, "Talonvane %s\n", RZ_VERSION) > 0 ? 0 : 1;
     if (code) std::fflush(out);
     return code;
 }

@@ -1,6 +1,7 @@
-// The launcher's two console modes, for checks without windows:
+// The launcher's console modes, for checks without windows:
 //   --selftest-cfg PATH   reads RZ.CFG, prints it, writes it back and compares
 //   --rip CUE FOLDER      rips the CD music of a cue sheet into FOLDER
+//   --version             prints the version
 // Each prints its report to `out` and returns the process exit code, 0 or 1.
 #pragma once
 

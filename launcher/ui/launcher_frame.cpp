@@ -20,6 +20,7 @@
 #include "launcher_icon.h"
 #include "message.h"
 #include "paths.h"
+#include "rz_version.h"
 #include "settings.h"
 #include "wx_text.h"
 
@@ -576,11 +577,13 @@ void LauncherFrame::ShowAbout()
 {
     wxDialog dialog(this, wxID_ANY, "About Talonvane");
     const int border = FromDIP(12);
-    auto* heading = new wxStaticText(&dialog, wxID_ANY, "Talonvane 0.2.0");
+    auto* heading = new wxStaticText(&dialog, wxID_ANY, "Talonvane " RZ_VERSION);
     heading->SetFont(dialog.GetFont().Bold().Scaled(1.5f));
     auto* text = new wxStaticText(&dialog, wxID_ANY,
                                   "This launcher starts rzport, the SDL3 port of the game's 1994 PC CD version, "
-                                  "and takes the place of the game's own CONFIG.EXE.");
+                                  "and takes the place of the game's own CONFIG.EXE.\n\n"
+                                  "Free software under the GNU General Public License, version 2 or (at your "
+                                  "option) any later version. It comes with no warranty.");
     text->Wrap(FromDIP(360));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(heading);

@@ -2,43 +2,20 @@
 
 #include <wx/image.h>
 
-namespace {
-const char* const kPicture[16] = {
-    "................",
-    ".......##.......",
-    ".......##.......",
-    "......#cc#......",
-    "......#cc#......",
-    "......####......",
-    ".....######.....",
-    "...##########...",
-    ".##############.",
-    ".WWWWWW##WWWWWW.",
-    ".......##.......",
-    ".......##.......",
-    ".....######.....",
-    "....##WWWW##....",
-    ".......oo.......",
-    ".......oo.......",
-};
-
-void Colour(char c, unsigned char* rgb)
-{
-    switch (c) {
-    case '#': rgb[0] = 170, rgb[1] = 170, rgb[2] = 170; break;
-    case 'W': rgb[0] = 85, rgb[1] = 85, rgb[2] = 85; break;
-    case 'c': rgb[0] = 85, rgb[1] = 255, rgb[2] = 255; break;
-    case 'o': rgb[0] = 255, rgb[1] = 170, rgb[2] = 0; break;
-    default: rgb[0] = 0, rgb[1] = 170, rgb[2] = 85; break;  // '.'
-    }
-}
-}  // namespace
+#include "talonvane_icon.h"
 
 wxBitmap LauncherIconBitmap(int size)
 {
-    wxImage image(16, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) Colour(kPicture[y][x], image.GetData() + 3 * (y * 16 + x));
+    using talonvane_icon::kSize;
+    const auto px = talonvane_icon::Pixels();
+    wxImage image(kSize, kSize);
+    image.InitAlpha();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const uint32_t argb = px[y * kSize + x];
+            image.SetRGB(x, y, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+            image.SetAlpha(x, y, argb >> 24);
+        }
     return wxBitmap(image.Scale(size, size, wxIMAGE_QUALITY_NEAREST));
 }
 

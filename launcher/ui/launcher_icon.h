@@ -1,4 +1,4 @@
-// The launcher's icon: a 16 x 16 picture of a jet over a runway, drawn in code.
+// The launcher's icon: the project's 32 x 32 picture of a jet over a runway.
 #pragma once
 
 #include <wx/bitmap.h>

@@ -1,5 +1,5 @@
 // Talonvane, the launcher: the application object and the process entry.
-// Two console modes (--selftest-cfg, --rip) run without any window; anything
+// The console modes (--selftest-cfg, --rip, --version) run without any window; anything
 // else starts the window.
 #include <wx/app.h>
 #include <wx/cmdline.h>

@@ -6,6 +6,7 @@
 
 #include "host.h"
 #include "process.h"
+#include "rz_version.h"
 #include "temp_dir.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
         {"--lzw-dump"},
         {"--no-intro", "extra"},
         {"--game-dir", "x", "--fullscreen", "--scale"},
+        {"--version", "extra"},           // the version only on its own
     };
     for (const auto& args : cases) {
         ProcessResult r = run_rzport(args);
@@ -30,6 +32,14 @@ TEST(CommandLine, UsageErrorsExitWithTwo)
         EXPECT_EQ(r.err, std::string("usage: ") + RZPORT_EXE + k_usage_tail) << args.back();
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(CommandLine, VersionNeedsNoDisplay)
+{
+    ProcessResult r = run_process(RZPORT_EXE, {"--version"}, {{"DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, 20.0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("rzport ") + RZ_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(CommandLine, ValueOptionsConsumeTheNextArgumentWhateverItIs)

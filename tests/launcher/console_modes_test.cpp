@@ -7,6 +7,7 @@
 
 #include "game_config.h"
 #include "process.h"
+#include "rz_version.h"
 #include "temp_dir.h"
 
 #ifdef TALONVANE_EXE
@@ -141,6 +142,13 @@ TEST(RipMode, RipsAnImagePerTrack)
         ASSERT_EQ(wav.size(), 44u + 2352 * 20 * t) << t;
         EXPECT_TRUE(std::equal(wav.begin() + 44, wav.end(), images[t - 1].begin() + 2352 * 150)) << t;
     }
+}
+
+TEST(ConsoleModes, VersionNeedsNoDisplay)
+{
+    const ProcessResult r = RunTalonvane({"--version"}, 20.0);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("Talonvane ") + RZ_VERSION + "\n");
 }
 
 TEST(ConsoleModes, TooFewArgumentsStartTheWindow)

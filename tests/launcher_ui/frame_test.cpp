@@ -18,6 +18,7 @@
 #include "arg_recorder.h"
 #include "game_config.h"
 #include "launcher_icon.h"
+#include "rz_version.h"
 #include "settings.h"
 #include "ui_harness.h"
 #include "wx_text.h"
@@ -305,19 +306,21 @@ TEST_F(FrameTest, AboutBoxAndIcons)
     };
     Menu(ID_ABOUT);
     EXPECT_EQ(title, "About Talonvane");
-    EXPECT_EQ(heading, "Talonvane 0.2.0");
+    EXPECT_EQ(heading, "Talonvane " RZ_VERSION);
 
     const wxIconBundle icons = frame->GetIcons();
     ASSERT_EQ(icons.GetIconCount(), 7u);
     for (int size : {16, 20, 24, 32, 48, 64, 256}) EXPECT_TRUE(icons.GetIcon(size, wxIconBundle::FALLBACK_NONE).IsOk());
-    // Nearest-pixel scaling: at 32 pixels each picture pixel is a 2 x 2 block.
-    const wxImage image = LauncherIconBitmap(32).ConvertToImage();
-    auto rgb = [&](int x, int y) { return std::vector<int>{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)}; };
-    EXPECT_EQ(rgb(0, 0), (std::vector<int>{0, 170, 85}));      // '.'
-    EXPECT_EQ(rgb(15, 7), (std::vector<int>{85, 255, 255}));   // 'c' of row 3
-    EXPECT_EQ(rgb(2, 19), (std::vector<int>{85, 85, 85}));     // 'W' of row 9
-    EXPECT_EQ(rgb(17, 31), (std::vector<int>{255, 170, 0}));   // 'o' of row 15
-    EXPECT_EQ(rgb(16, 3), (std::vector<int>{170, 170, 170}));  // '#' of row 1
+    // Nearest-pixel scaling: at 64 pixels each pixel of the 32 x 32 picture is a 2 x 2 block.
+    const wxImage image = LauncherIconBitmap(64).ConvertToImage();
+    auto rgba = [&](int x, int y) {
+        return std::vector<int>{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y), image.GetAlpha(x, y)};
+    };
+    EXPECT_EQ(image.GetAlpha(0, 0), 0);                              // '.' of a corner: clear
+    EXPECT_EQ(rgba(31, 15), (std::vector<int>{158, 230, 255, 255}));  // 'c' canopy of row 7
+    EXPECT_EQ(rgba(8, 30), (std::vector<int>{32, 40, 48, 255}));      // '#' wing tip of row 15
+    EXPECT_EQ(rgba(30, 46), (std::vector<int>{255, 160, 32, 255}));   // 'o' exhaust of row 23
+    EXPECT_EQ(rgba(17, 53), (std::vector<int>{240, 240, 240, 255}));  // 'w' runway mark of row 26
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ RgbImage png_read_rgb(const std::vector<uint8_t>& png)
     if (png.size() < 8) return img;
     std::vector<uint8_t> z;
     int width = 0, height = 0;
+    size_t channels = 3;
     for (size_t at = 8; at + 12 <= png.size();) {
         const uint32_t len = be32(&png[at]);
         if (at + 12 + len > png.size()) return img;
@@ -109,7 +110,8 @@ RgbImage png_read_rgb(const std::vector<uint8_t>& png)
         if (type[0] == 'I' && type[1] == 'H' && type[2] == 'D' && type[3] == 'R' && len >= 13) {
             width = int(be32(data));
             height = int(be32(data + 4));
-            if (data[8] != 8 || data[9] != 2) return img;
+            if (data[8] != 8 || (data[9] != 2 && data[9] != 6)) return img;
+            channels = data[9] == 6 ? 4 : 3;
         } else if (type[0] == 'I' && type[1] == 'D' && type[2] == 'A' && type[3] == 'T') {
             z.insert(z.end(), data, data + len);
         }
@@ -117,7 +119,7 @@ RgbImage png_read_rgb(const std::vector<uint8_t>& png)
     }
     std::vector<uint8_t> raw;
     if (width <= 0 || height <= 0 || !inflate(z, raw)) return img;
-    const size_t stride = size_t(width) * 3 + 1;
+    const size_t stride = size_t(width) * channels + 1;
     if (raw.size() < stride * size_t(height)) return img;
     img.width = width;
     img.height = height;
@@ -126,8 +128,9 @@ RgbImage png_read_rgb(const std::vector<uint8_t>& png)
         const uint8_t* row = &raw[stride * size_t(y)];
         if (row[0] != 0) return RgbImage{};
         for (int x = 0; x < width; ++x) {
-            const uint8_t* p = row + 1 + 3 * x;
-            img.pixels[size_t(y) * size_t(width) + size_t(x)] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            const uint8_t* p = row + 1 + channels * size_t(x);
+            const uint32_t alpha = channels == 4 ? uint32_t(p[3]) << 24 : 0;
+            img.pixels[size_t(y) * size_t(width) + size_t(x)] = alpha | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
         }
     }
     return img;
