@@ -44,32 +44,8 @@ fi
 
 echo "setup-deps: building SDL3 from Debian's libsdl3 source package"
 work=/var/cache/rzport-sdl3
-$SUDO mkdir -p "$work/lists/partial" "$work/archives/partial" "$work/src"
-
-# The mirror comes from this machine's own apt configuration.
-mirror=""
-if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
-fi
-if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
-  mirror=$(awk '$1=="deb" && $0 !~ /security/ {for(i=2;i<=NF;i++) if ($i ~ /^[a-z]+:\/\//) {print $i; exit}}' /etc/apt/sources.list)
-fi
-if [ -z "$mirror" ]; then
-  echo "setup-deps: no Debian mirror found in the apt configuration" >&2
-  exit 1
-fi
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror trixie main" \
-  | $SUDO tee "$work/sources.list" >/dev/null
-
-aptopts=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=-"
-         -o "Dir::State::Lists=$work/lists" -o "Dir::Cache::Archives=$work/archives"
-         -o "APT::Sandbox::User=root" -o "Acquire::Languages=none")
-$SUDO apt-get "${aptopts[@]}" update -qq
-cd "$work/src"
-$SUDO rm -rf "$work/src"/*
-$SUDO apt-get "${aptopts[@]}" source --download-only -qq libsdl3
-dsc=$(ls "$work/src"/libsdl3_*.dsc | head -n 1)
-$SUDO dpkg-source --no-check -x "$dsc" "$work/src/sdl3" >/dev/null
+. "$(dirname "$0")/lib/debian-source.sh"
+debian_source libsdl3 trixie "$work" "$work/src/sdl3"
 $SUDO cmake -S "$work/src/sdl3" -B "$work/src/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX=/usr/local -DCMAKE_INSTALL_LIBDIR=lib \
   -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_STATIC=OFF -DSDL_SHARED=ON >/dev/null
