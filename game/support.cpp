@@ -63,6 +63,8 @@ constexpr int k_msg_passenger_reached = 41;
 
 constexpr int k_beach = 130;            // the ground attribute a landing force can walk on
 constexpr int k_bottom_row = 63;
+constexpr int k_last_open_attr = 126;   // attributes above it are solid ground
+constexpr int k_world_bottom = 999;     // below it an aircraft has hit the bottom of the map
 constexpr int k_lock_raid = 2;          // the lock marker's slot for the raid bomber
 
 int cam_x() { return df::camera_x; }
@@ -201,12 +203,41 @@ void draw_transport()
                 k_engine + df::frame_parity + 2 * phase);
 }
 
+void end_transport_run()
+{
+    df::transport_active = 0;
+    df::transport_call_x = 0;
+}
+
+// Mended: enemy missiles that wear the transport out set its dive word, and
+// the DOS program then let it fall 16 pixels a frame for the rest of the
+// game, still counted as flying (fighters kept chasing it and no new run
+// could start). Like the other wrecks it now ends: on the ground or the
+// bottom of the map with two explosions, or quietly once it leaves the map.
+// Returns true when the run has ended.
+bool transport_dive_ends()
+{
+    const int x = df::transport_x;
+    const int y = df::transport_y;
+    if (x < 0) {
+        end_transport_run();
+        return true;
+    }
+    const int attr = Map_GetTileAttr(x / 16, Clamp(y / 16, 0, k_bottom_row), 0);
+    if (attr <= k_last_open_attr && y <= k_world_bottom) return false;
+    blast(x - 32, y);
+    blast(x, y);
+    end_transport_run();
+    return true;
+}
+
 void transport()
 {
     draw_transport();
     const int dive = df::transport_dive;
     df::transport_x += 4 * dive - 8;
     df::transport_y += 16 * dive;
+    if (dive != 0 && transport_dive_ends()) return;
     const int x = df::transport_x;
     const int call = df::transport_call_x;
     if (x <= call && call - x <= 159 && x > 3000) df::transport_door = std::min<int>(df::transport_door + 1, 3);

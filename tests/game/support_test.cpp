@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "dseg_fields.h"
+#include "enemies.h"
+#include "frame.h"
 #include "level.h"
 #include "platform.h"
+#include "player.h"
 #include "sprite_queue_reader.h"
 #include "sprite_writer.h"
 #include "support.h"
 #include "video.h"
+#include "weapons.h"
 
 namespace {
 
@@ -228,6 +232,81 @@ TEST_F(Support, ShotDownTransportIsAWreck)
     EXPECT_TRUE(was_queued(309));
     EXPECT_FALSE(was_queued(305));
     EXPECT_EQ(df::transport_wreck_drift, 1);
+}
+
+// Enemy missiles wear the transport down (8 hits' worth, 3..6 each) until it
+// dives; the dive ends on the ground with two explosions, the fighters go
+// back to the player, and the next call of a transport run starts a new one.
+namespace {
+bool hold_everything(const char*) { return false; }
+}
+
+TEST_F(Support, TransportDownedByMissilesCrashesAndTheNextCallStartsANewRun)
+{
+    beach(0, 399);   // solid ground along the bottom row
+    player_at(1000, 200);
+    df::base_right_x = 6000;
+    // As the frame starts a run.
+    df::transport_active = 1;
+    df::transport_call_x = 5000;
+    df::transport_x = 6000;
+    df::transport_y = 971;
+    df::transport_speed = 8;
+    df::transport_gear = 4;
+    // A fighter far off decides on this frame's parity.
+    df::enemy_air_active = 1;
+    df::air_x[0] = 3000;
+    df::air_y[0] = 300;
+
+    int hits = 0;
+    while (df::transport_dive == 0 && hits < 3) {
+        step();
+        ASSERT_TRUE(EnemyMissile_Launch(df::transport_x, df::transport_y, 0, 30));
+        EnemyMissiles_Update();
+        ++hits;
+    }
+    ASSERT_EQ(df::transport_dive, 1);
+    EXPECT_GE(hits, 2);
+    df::frame_parity = 0;
+    EnemyAir_Update();
+    EXPECT_EQ(df::target_x, df::transport_x) << "fighters go for a transport in the air";
+
+    int falls = 0;
+    while (df::transport_active != 0 && ++falls < 200) {
+        const int x = df::transport_x;
+        step();
+        if (df::transport_active != 0) {
+            EXPECT_EQ(df::transport_x, x - 4);
+        }
+    }
+    ASSERT_EQ(df::transport_active, 0) << "the dive ends";
+    EXPECT_LT(falls, 80);
+    EXPECT_EQ(df::transport_call_x, 0);
+    EXPECT_EQ(df::last_blast, 2000) << "it crashes with the wrecks' explosions";
+    EXPECT_GE(df::transport_y / 16, 62) << "on the ground row or below";
+
+    df::frame_parity = 0;
+    EnemyAir_Update();
+    EXPECT_EQ(df::target_x, player_x()) << "the fighters chase the player again";
+
+    // An explosion of code -30 calls the next run; the frame starts it.
+    Explosion_Damage(4000, 900, 0, 0, -30, 0);
+    EXPECT_EQ(df::transport_call_x, 4000);
+    Player_BuildPlaneTables(0);
+    df::plane_chosen = 1;
+    df::camera_x_limit = 400 * 16;
+    df::stall_top_y = 9999;
+    df::stall_limit = 64;
+    df::fuel = 5000;
+    df::bonus_threshold = 1;
+    Frame_SetCallHook(hold_everything);
+    const bool ran = Mission_Frame();
+    Frame_SetCallHook(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(df::transport_active, 1);
+    EXPECT_EQ(df::transport_x, 6000);
+    EXPECT_EQ(df::transport_dive, 0);
+    EXPECT_EQ(df::transport_speed, 8);
 }
 
 // --- B52 ---------------------------------------------------------------------
