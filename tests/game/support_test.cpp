@@ -234,12 +234,31 @@ TEST_F(Support, ShotDownTransportIsAWreck)
     EXPECT_EQ(df::transport_wreck_drift, 1);
 }
 
+namespace {
+bool hold_everything(const char*) { return false; }
+bool only_support(const char* routine) { return std::string(routine) == "SupportAircraft_Update"; }
+
+// One whole frame of the mission loop, with the routines of other areas let
+// through by `hook`.
+bool mission_frame(FrameCallHook hook)
+{
+    Player_BuildPlaneTables(0);
+    df::plane_chosen = 1;
+    df::camera_x_limit = df::map_width * 16;
+    df::stall_top_y = 9999;
+    df::stall_limit = 64;
+    df::fuel = 5000;
+    df::bonus_threshold = 1 << 30;
+    Frame_SetCallHook(hook);
+    const bool ran = Mission_Frame();
+    Frame_SetCallHook(nullptr);
+    return ran;
+}
+}  // namespace
+
 // Enemy missiles wear the transport down (8 hits' worth, 3..6 each) until it
 // dives; the dive ends on the ground with two explosions, the fighters go
 // back to the player, and the next call of a transport run starts a new one.
-namespace {
-bool hold_everything(const char*) { return false; }
-}
 
 TEST_F(Support, TransportDownedByMissilesCrashesAndTheNextCallStartsANewRun)
 {
@@ -292,17 +311,7 @@ TEST_F(Support, TransportDownedByMissilesCrashesAndTheNextCallStartsANewRun)
     // An explosion of code -30 calls the next run; the frame starts it.
     Explosion_Damage(4000, 900, 0, 0, -30, 0);
     EXPECT_EQ(df::transport_call_x, 4000);
-    Player_BuildPlaneTables(0);
-    df::plane_chosen = 1;
-    df::camera_x_limit = 400 * 16;
-    df::stall_top_y = 9999;
-    df::stall_limit = 64;
-    df::fuel = 5000;
-    df::bonus_threshold = 1;
-    Frame_SetCallHook(hold_everything);
-    const bool ran = Mission_Frame();
-    Frame_SetCallHook(nullptr);
-    ASSERT_TRUE(ran);
+    ASSERT_TRUE(mission_frame(hold_everything));
     EXPECT_EQ(df::transport_active, 1);
     EXPECT_EQ(df::transport_x, 6000);
     EXPECT_EQ(df::transport_dive, 0);
@@ -433,6 +442,32 @@ TEST_F(Support, GroundForceBoardsTheAircraft)
 }
 
 // --- raid bomber ---------------------------------------------------------------
+
+// Every 20001 points of campaign score bring one raid: a raid that leaves the
+// map unharmed is not followed by another until the score has earned it.
+TEST_F(Support, ScoreBringsOneRaidPerTwentyThousandPoints)
+{
+    df::map_width = 60;
+    df::base_left_x = 300;
+    df::base_right_x = 500;
+    player_at(200, 900);
+    df::enemy_air_active = 1;   // no escort to spawn
+    df::mission_score = 45000;
+    std::vector<int> starts;
+    for (int f = 0; f < 400; ++f) {
+        ASSERT_TRUE(mission_frame(only_support));
+        // A raid starts at the map's left end, after the support aircraft
+        // have moved: a new one may follow an old one within the frame.
+        if (df::raid_active != 0 && df::raid_x == 1) starts.push_back(f);
+        if (f == 250) df::mission_score = 65000;   // 20000 more: enough for a third
+        ASSERT_EQ(df::raid_down, 0);
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0], 0);
+    EXPECT_GT(starts[1], starts[0] + 50) << "the second waits for the first to leave";
+    EXPECT_GT(starts[2], 250) << "the third waits for its score";
+    EXPECT_EQ(df::raid_score_counter, 65000 - 3 * 20001);
+}
 
 // It flies right at 8 pixels a frame, bombs the base on even frames from 319
 // before it to its right end, climbs 2 a frame past it up to y -1600 and is
