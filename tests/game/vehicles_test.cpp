@@ -458,10 +458,18 @@ TEST_F(Vehicles, DestroyedTargetVehicleFallsOutOfTheTable)
     df::tv_y[1] = 610;
     df::tv_state[1] = 0;
     // States 2..16 move it by -12, -10, ..., +16 (to 630 after 15 frames),
-    // then 16 a frame: past 992 on the 23rd more.
+    // then 16 a frame: past 992 on the 23rd more. Off screen the wreck's
+    // drift is the frame's only draws: the first to the right, the second
+    // to the left.
+    int x = 300;
     for (int f = 1; f < 38; ++f) {
+        const uint32_t seed = df::rand_seed;
+        const int right = Rand(2);
+        x += right - Rand(2);
+        df::rand_seed = seed;
         TargetVehicles_Update();
         ASSERT_EQ(df::target_vehicle_count, 2) << "frame " << f;
+        ASSERT_EQ(df::tv_x[0], x) << "frame " << f;
     }
     EXPECT_EQ(df::tv_state[0], 16);
     EXPECT_EQ(df::tv_y[0], 630 + 22 * 16);
