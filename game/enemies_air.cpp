@@ -359,13 +359,24 @@ void keep_off_edges_and_ground(int b)
     }
 }
 
+// Whether the player's lock marker was on this aircraft. Mended: the DOS
+// program tested the lock word itself, which the frame has cleared before the
+// aircraft decide (only the raid bomber and the ground units, slots 2 and up,
+// lock on in between), so a locked fighter never evaded nor flew any of its
+// locked branches. The aircraft go by last frame's lock, the one the player
+// saw on them, which the frame keeps in lock_prev.
+bool was_locked(int b) { return b == df::lock_prev; }
+
+// A locked fighter near its target breaks off along the patrol direction
+// turned a quarter; the patrol direction itself is redrawn now and then on
+// every decision.
 void evade_lock(int b)
 {
-    if (b != df::locked_target || Rand(100) >= df::enemy_skill * 8 + 8) return;
-    if (cur_base != 0 || df::air_bombs[b] >= ENDLESS_BOMBS || df::air_mode != 0) return;
-    if (std::abs(cur_x - df::target_x) > 159) return;
-    df::want_dx = df::patrol_dy;
-    df::want_dy = df::patrol_dx;
+    if (was_locked(b) && Rand(100) < df::enemy_skill * 8 + 8 && cur_base == 0 && df::air_bombs[b] < ENDLESS_BOMBS &&
+        df::air_mode == 0 && std::abs(cur_x - df::target_x) <= 159) {
+        df::want_dx = df::patrol_dy;
+        df::want_dy = df::patrol_dx;
+    }
     if (Rand(50) == 1) {
         df::patrol_dx = Rand(1) * 2 - 1;
         df::patrol_dy = Rand(1) * 2 - 1;
@@ -386,7 +397,7 @@ void vertical_rules(int b)
     const int h = cur_heading;
     const int s = Sign(df::dir_cos8[h]);
     const int t = Sign(df::dir_sin6[h]);
-    const bool locked = b == df::locked_target;
+    const bool locked = was_locked(b);
     const bool crossing = s + df::want_dx != 0 && df::want_dy + t != 0;
     enum { CLOSE, CLOSE_Y, CLIMB, SLOW } from = CLOSE;
     if (cur_y >= 0) {

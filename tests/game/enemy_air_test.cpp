@@ -67,6 +67,7 @@ protected:
         df::player_screen_x = 150;
         df::player_screen_y = 100;
         df::locked_target = -1;
+        df::lock_prev = -1;   // as the frame leaves it when nothing was locked
         df::follow_target = -1;
         df::rand_seed = 4242;
         unsetenv("RZ_SFX_TRACE");
@@ -368,6 +369,86 @@ TEST_F(EnemyDecision, TheWantedDirectionFollowsTheRules)
     EnemyAir_Update();
     EXPECT_GE(df::air_heading[0], heading_for(-1, 1));
     EXPECT_LE(df::air_heading[0], heading_for(1, 1));
+}
+
+// Locked on in the last frame (the frame keeps that lock in lock_prev), a
+// fighter near its target breaks off along the patrol direction turned a
+// quarter, climbs only when it is low, stops easing its climb when slow, and
+// drops more steeply; unlocked it does none of these.
+TEST_F(EnemyDecision, LastFramesLockChangesHowTheFighterFlies)
+{
+    for (int k = -5; k <= 5; ++k) {
+        df::steer_dir_index[k] = k + 5;
+        df::steer_turn[k + 5] = k + 5;
+    }
+    const auto heading_for = [](int dx, int dy) { return dx + 4 * dy + 5; };
+    df::enemy_skill = 12;   // evades whenever it may: Rand(100) < 104
+    df::patrol_dx = 1;
+    df::patrol_dy = -1;
+    const struct {
+        const char* what;
+        int x, y, speed, lock;
+        int heading, climb;
+    } cases[] = {
+        // Within 159 of the player: it turns off along (patrol_dy, patrol_dx).
+        {"evades", 1250, 300, 5, 0, heading_for(-1, 1), 4},
+        {"no lock: chases", 1250, 300, 5, -1, heading_for(-1, -1), 9},
+        {"another slot's lock", 1250, 300, 5, 1, heading_for(-1, -1), 9},
+        // Further off it chases; locked and high it does not climb.
+        {"locked high", 1600, 300, 5, 0, heading_for(-1, -1), 4},
+        {"locked low", 1600, 520, 5, 0, heading_for(-1, -1), 9},
+        // Speed 4: unlocked it climbs harder, locked it keeps its demand.
+        {"slow", 1600, 300, 3, -1, heading_for(-1, -1), 10},
+        {"slow, locked", 1600, 300, 3, 0, heading_for(-1, -1), 4},
+        // Speed 2: it drops, less steeply when locked.
+        {"stalling", 1600, 300, 1, -1, heading_for(-1, 1), 10},
+        {"stalling, locked", 1600, 300, 1, 0, heading_for(-1, 1), 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        df::lock_prev = c.lock;
+        df::locked_target = -1;
+        df::air_mode = 0;
+        place(0, c.x, c.y, 0, c.speed);
+        df::air_missiles[0] = 0;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_heading[0], c.heading);
+        EXPECT_EQ(df::air_climb[0], c.climb);
+    }
+}
+
+// The patrol direction is redrawn on one decision in 51, locked or not: the
+// draw follows the chase-or-patrol draws, and both new signs are drawn x first.
+TEST_F(EnemyDecision, PatrolDirectionIsRedrawnOnEveryDecision)
+{
+    int redraws = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SetUp();
+        df::difficulty = 1;
+        df::enemy_chase = 1;
+        df::air_turn_skill = 10;
+        place(0, 2400, 300, 0, 5);   // far from the player: no evasion, no attack
+        df::air_missiles[0] = 0;
+        df::patrol_dx = -1;
+        df::patrol_dy = -1;
+        df::lock_prev = -1;
+        // The draws up to the redraw: the chase-or-patrol test (one draw, or
+        // two when the first does not decide), then Rand(50).
+        df::rand_seed = seed;
+        if (Rand(10) <= 2) Rand(10);
+        const bool redraw = Rand(50) == 1;
+        int dx = -1, dy = -1;
+        if (redraw) {
+            dx = Rand(1) * 2 - 1;
+            dy = Rand(1) * 2 - 1;
+        }
+        df::rand_seed = seed;
+        EnemyAir_Update();
+        ASSERT_EQ(df::patrol_dx, dx) << seed;
+        ASSERT_EQ(df::patrol_dy, dy) << seed;
+        redraws += redraw;
+    }
+    EXPECT_GT(redraws, 0);
 }
 
 TEST_F(EnemyDecision, ShotDownFighterScoresAndTheNextOneComesIn)
