@@ -248,6 +248,7 @@ std::vector<FlowWeapon> support_weapon_list()
         w.columns[3] = 1;
         w.singles[0] = blast_w;
         w.singles[1] = blast_h;
+        w.singles[4] = 1;   // one to a unit of stock
         w.singles[5] = weight;
         w.singles[6] = 1;
         w.description = name + " description";
