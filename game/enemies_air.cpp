@@ -158,9 +158,11 @@ void draw_aircraft(int i)
         Sprite_Queue(sx, sy, std::min(cur_heading + cur_base + 90, 219));
     } else {
         Sprite_Queue(sx, sy, 195 + Rand(2));
-        if (IsOnScreen(df::camera_x, df::camera_y, df::air_smoke_x[i], df::air_smoke_y[i]))
+        // The puff's animation steps only while the puff itself is in view.
+        if (IsOnScreen(df::camera_x, df::camera_y, df::air_smoke_x[i], df::air_smoke_y[i])) {
             Sprite_Queue(df::air_smoke_x[i] - df::camera_x, df::air_smoke_y[i] - df::camera_y, 197 + hit);
-        df::air_hit[i] = Wrap(hit + 1, 1, 4);
+            df::air_hit[i] = Wrap(hit + 1, 1, 4);
+        }
     }
     if (df::air_damage[i] >= 2) {
         // A falling aircraft spins: its nose follows a slow swing.
@@ -570,6 +572,10 @@ bool release_as_player(int type)
     case 7: Weapon_LaunchBallistic(); break;
     default: return false;  // the gun pod, the Porcupine and flares release nothing from another aircraft
     }
+    // Mended: the DOS program chose by the type less one, in 0..9, so a
+    // type-0 bomb (the player's plain free-fall bomb) fell outside the table
+    // and took a projectile slot with another weapon's stale position; it
+    // falls as the free-fall bomb it is (case 0 above).
     return df::column_trigger == 0;
 }
 

@@ -270,6 +270,85 @@ TEST_F(EnemyAir, TheThirdAircraftFliesStraightAndWrapsRoundTheMap)
     }
 }
 
+// Near the map's seam the aircraft is carried to the player's side: with the
+// camera at the map's left end an aircraft within 159 of P + W16 moves by
+// P - W16; at the right end one within 159 of W16 - P becomes W16 + P - x
+// (P the player's world x, W16 = 3200).
+TEST_F(EnemyAir, SeamCorrectionNearTheMapsEnds)
+{
+    const struct {
+        int camera_x, screen_x, x, x1;
+    } cases[] = {
+        {0, 5, 3100, 3100 + 5 - 3200},
+        {0, 5, 3040, 3040},                  // 165 from P + W16
+        {200, 5, 3100, 3100},                // the camera not at the left end
+        {3100, 150, 50, 3200 + 3250 - 50},
+        {3100, 150, 300, 300},
+        {3000, 150, 50, 50},                 // the camera not at the right end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera_x * 10000 + c.x);
+        SetUp();
+        df::camera_x = c.camera_x;
+        df::player_screen_x = c.screen_x;
+        df::enemy_air_active = 3;
+        place(0, 1600, 300, 8, 5);
+        place(1, 1600, 300, 8, 5);
+        place(2, c.x, 300, 8, 0);   // standing still: only the seam moves it
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_x[2], c.x1);
+    }
+}
+
+// A damaged aircraft (off screen: no drawing draws) worsens when Rand(100)
+// passes 98; going down (damage 2 and more) its pilot bails out once, with
+// Rand(20) = 1, under a parachute falling at -8 in state 1 from where the
+// aircraft was before it moved.
+TEST_F(EnemyAir, DamagedAircraftWorsensAndItsPilotBailsOutOnce)
+{
+    const auto seed_for = [](bool bail, bool worse, int damage) {
+        for (uint32_t s = 1;; ++s) {
+            df::rand_seed = s;
+            const bool b = damage >= 2 && Rand(20) == 1;
+            const bool w = Rand(100) > 98;
+            if (b == bail && w == worse) return s;
+        }
+    };
+    const struct {
+        int damage, bailed;
+        bool bail, worse;
+        int pilots, damage1;
+    } cases[] = {
+        {2, 0, true, false, 1, 2},
+        {2, 0, false, true, 0, 3},
+        {3, 0, true, true, 1, 4},
+        {2, 1, true, false, 0, 2},   // its pilot is out already
+        {1, 0, false, true, 0, 2},   // only hit: no bail-out draw
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage * 10 + c.bailed + (c.bail ? 100 : 0) + (c.worse ? 1000 : 0));
+        SetUp();
+        df::enemy_air_active = 3;
+        place(0, 2400, 300, 8, 5);
+        place(1, 2400, 300, 8, 5);
+        place(2, 2600, 400, 8, 4);
+        df::air_damage[2] = c.damage;
+        le_store<int32_t>(g_dseg + df::record_next.offset + 8, c.bailed);   // the bail-out words start there
+        df::enemy_pilot_count = 0;
+        df::rand_seed = seed_for(c.bail, c.worse, c.damage);
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_damage[2], c.damage1);
+        ASSERT_EQ(df::enemy_pilot_count, c.pilots);
+        if (c.pilots) {
+            EXPECT_EQ(df::enemy_pilot_x[0], 2600);
+            EXPECT_EQ(df::enemy_pilot_y[0], 400);
+            EXPECT_EQ(df::enemy_pilot_vy[0], -8);
+            EXPECT_EQ(df::enemy_pilot_state[0], 1);
+            EXPECT_EQ(le_load<int32_t>(g_dseg + df::record_next.offset + 8), 1);
+        }
+    }
+}
+
 TEST_F(EnemyAir, IntactBurningAndFallingAircraftAreDrawn)
 {
     df::enemy_air_active = 3;
@@ -296,6 +375,13 @@ TEST_F(EnemyAir, IntactBurningAndFallingAircraftAreDrawn)
     EXPECT_TRUE(queued_sprite(201));
     EXPECT_EQ(df::air_hit[2], 1);
     EXPECT_EQ(df::air_smoke_y[2], 168);
+    // The puff sunk out of view keeps its step; it still sinks.
+    df::sprite_queue_count = 0;
+    df::air_smoke_y[2] = 2000;
+    EnemyAir_Update();
+    EXPECT_EQ(df::air_hit[2], 1);
+    EXPECT_FALSE(queued_sprite(198));
+    EXPECT_EQ(df::air_smoke_y[2], 2008);
 
     // Going down: the nose swings toward the spin target and the flames show
     // while it points between 11 and 13.
