@@ -168,7 +168,8 @@ void tow_plane()
         return;
     }
     if (state != -17) {
-        // Not yet ahead of the glider: it taxis out in front of it.
+        // Kept: not yet ahead of the glider, it taxis out in front of it on
+        // the runway; a released tow plane (-17) only climbs away.
         df::tow_frame = 1;
         if (df::player_speed == 0.0f) df::tow_x -= 2;
         df::tow_state = 0;
@@ -188,6 +189,8 @@ void draw_transport()
 {
     const int x = df::transport_x;
     const int y = df::transport_y;
+    // Kept: nothing sets transport_down (missiles bring it down through its
+    // dive word), so in play it falls whole.
     if (!draw_whole({x, y, df::transport_down != 0, k_transport_wreck_a, k_transport_wreck_b},
                     df::transport_wreck_drift))
         return;
@@ -327,6 +330,7 @@ void ground_force()
         df::ground_force_dir = 1;
     }
     const int step = df::ground_force_step;
+    // Kept: once boarding has begun it goes on though the player moves off.
     if (step >= 4) {
         df::ground_force_step = step + df::ground_force_dir;
         if (df::ground_force_step >= 8) df::ground_force_active = 0;
@@ -368,6 +372,8 @@ void raid_attack()
     df::raid_distance = std::abs(dx) + std::abs(dy);
     df::want_dx = Sign(dx / 8);
     df::want_dy = Sign(dy / 8);
+    // Kept: the facing rule with its flag clear, the marker placed as an
+    // enemy aircraft's.
     Lock_Facing(0);
     Lock_Draw(df::raid_distance, dx, dy, k_lock_raid, 308, 8, 1);
     const int d = df::raid_distance;
@@ -435,6 +441,7 @@ void draw_walker()
     const int sprite = frame >= 3 && kind != 205 && walking != 0 ? frame + k_walker_stride
                                                                  : std::min<int>(frame, 3 * walking) + kind % 500;
     queue_at_world(wx, wy, sprite);
+    // Kept: ground below its feet moves it down a line, ground on its feet up.
     const int column = wx - cam_x() + df::scroll_x;
     const int feet = wy - cam_y() + df::scroll_y;
     if (Video_ReadPixel(column, std::min<int>(feet + 1, 191), df::draw_page_base) != 0) {
