@@ -410,17 +410,21 @@ protected:
         df::base_right_x = 2000;
         df::bomb_altitude = 10;
     }
+    // A steering table that turns a heading-0 aircraft to want_dx + 4 want_dy
+    // + 5, so the heading afterwards tells which way it wanted to go.
+    static void steer_to_wanted_direction()
+    {
+        for (int k = -5; k <= 5; ++k) {
+            df::steer_dir_index[k] = k + 5;
+            df::steer_turn[k + 5] = k + 5;
+        }
+    }
+    static int heading_for(int dx, int dy) { return dx + 4 * dy + 5; }
 };
 
 TEST_F(EnemyDecision, TheWantedDirectionFollowsTheRules)
 {
-    // The steering table turns a heading-0 aircraft to want_dx + 4 want_dy + 5,
-    // so the heading afterwards tells which way it wanted to go.
-    for (int k = -5; k <= 5; ++k) {
-        df::steer_dir_index[k] = k + 5;
-        df::steer_turn[k + 5] = k + 5;
-    }
-    const auto heading_for = [](int dx, int dy) { return dx + 4 * dy + 5; };
+    steer_to_wanted_direction();
     const struct {
         const char* what;
         int x, y, damage, ground_row;
@@ -463,11 +467,7 @@ TEST_F(EnemyDecision, TheWantedDirectionFollowsTheRules)
 // drops more steeply; unlocked it does none of these.
 TEST_F(EnemyDecision, LastFramesLockChangesHowTheFighterFlies)
 {
-    for (int k = -5; k <= 5; ++k) {
-        df::steer_dir_index[k] = k + 5;
-        df::steer_turn[k + 5] = k + 5;
-    }
-    const auto heading_for = [](int dx, int dy) { return dx + 4 * dy + 5; };
+    steer_to_wanted_direction();
     df::enemy_skill = 12;   // evades whenever it may: Rand(100) < 104
     df::patrol_dx = 1;
     df::patrol_dy = -1;
@@ -535,6 +535,95 @@ TEST_F(EnemyDecision, PatrolDirectionIsRedrawnOnEveryDecision)
         redraws += redraw;
     }
     EXPECT_GT(redraws, 0);
+}
+
+// The draws of an unlocked fighter's decision, replayed: the chase-or-patrol
+// test (two draws when neither factor counts), the patrol redraw, the dive
+// draw when it is close to its target, the steering draw, and the jink draw
+// with its turn of -1, 0 or +1.
+TEST_F(EnemyDecision, ChaseDiveAndJinkByTheirDraws)
+{
+    const auto steering = [] {
+        steer_to_wanted_direction();
+        for (int k = -5; k <= 5; ++k) df::steer_turn[8 * 8 + k + 5] = 8;   // heading 8 keeps its heading
+    };
+    int dives = 0, jinks = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        // Far off (450 to the right): it may jink. Heading 0 wants (-1, -1),
+        // which the table turns to heading 0.
+        SetUp();
+        steering();
+        df::enemy_air_active = 1;
+        df::air_turn_skill = 0;
+        place(0, 1600, 300, 0, 5);
+        df::air_missiles[0] = 0;
+        df::rand_seed = seed;
+        Rand(10);
+        Rand(10);
+        if (Rand(50) == 1) {
+            Rand(1);
+            Rand(1);
+        }
+        Rand(16);
+        int heading = 0;
+        if (Rand(10) <= 3) heading = (Rand(2) - 1) & 15;
+        jinks += heading != 0;
+        df::rand_seed = seed;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_heading[0], heading);
+
+        // Close to the target (100 right, 100 below) flying right: one draw in
+        // four makes it dive (climb 0, mode 2); otherwise it climbs.
+        SetUp();
+        steering();
+        df::enemy_air_active = 1;
+        place(0, 1250, 300, 8, 5);
+        df::air_missiles[0] = 0;
+        df::rand_seed = seed;
+        Rand(10);
+        Rand(10);
+        if (Rand(50) == 1) {
+            Rand(1);
+            Rand(1);
+        }
+        const bool dive = Rand(10) <= 3;
+        dives += dive;
+        df::rand_seed = seed;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_climb[0], dive ? 0 : 9);
+        EXPECT_EQ(df::air_mode, dive ? 2 : 0);
+    }
+    EXPECT_GT(dives, 40);
+    EXPECT_GT(jinks, 20);
+}
+
+// Far from its target a fighter patrols instead of chasing when either draw
+// says so: Rand(10) x the chase word above 2, or Rand(10) x the difficulty
+// above 9 (drawn only when the first does not decide).
+TEST_F(EnemyDecision, FarFighterPatrolsByItsDraws)
+{
+    int patrols = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        SetUp();
+        steer_to_wanted_direction();
+        df::enemy_air_active = 1;
+        df::enemy_chase = 1;
+        df::difficulty = 1;
+        df::patrol_dx = 1;   // the patrol goes right and down, the chase left and up
+        df::patrol_dy = 1;
+        place(0, 2400, 300, 0, 5);   // 1250 from the player
+        df::air_missiles[0] = 0;
+        df::rand_seed = seed;
+        const bool patrol = Rand(10) > 2 || Rand(10) > 9;
+        patrols += patrol;
+        df::rand_seed = seed;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_heading[0], patrol ? heading_for(1, 1) : heading_for(-1, -1));
+    }
+    EXPECT_GT(patrols, 100);
+    EXPECT_LT(patrols, 200);
 }
 
 TEST_F(EnemyDecision, ShotDownFighterScoresAndTheNextOneComesIn)
