@@ -576,6 +576,42 @@ TEST_F(Support, RaidBomberFiresMissiles)
     }
 }
 
+// The raid bomber shows the lock marker (slot 2) while the player faces it and
+// it is within 1200 (the racks carry nothing of longer range): sprite 155,
+// 156 within gun range, at the bomber's screen point held inside the view.
+TEST_F(Support, RaidBomberCarriesTheLockMarkerWhenFaced)
+{
+    struct Case { int dx, dy, facing; int locked, sprite; Queued marker; };
+    const Case cases[] = {
+        {-600, 0, 0, 2, 155, {8, 100, 155}},        // ahead of a left-facing aircraft
+        {-300, 0, 0, 2, 156, {8, 100, 156}},        // in gun range
+        {-100, 0, 0, 2, 156, {60, 100, 156}},       // in view: at its point
+        {-100, -40, 0, -1, -5, {0, 0, 0}},          // above the line the player faces
+        {-1300, 0, 0, -1, 0, {0, 0, 0}},            // out of range
+        {600, 0, 0, -1, -5, {0, 0, 0}},             // behind
+        {600, 0, 16, 2, 155, {308, 100, 155}},      // ahead of a right-facing one
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::dir16_dx_table[0] = -8;   // facing left
+        df::dir16_dx_table[8] = 8;    // facing right
+        df::player_dir_half = c.facing;
+        df::locked_target = -1;
+        df::lock_sprite = -5;
+        df::raid_active = 1;
+        df::raid_missiles = 0;
+        player_at(5000, -1400);
+        df::raid_x = 5000 + c.dx - 8;   // before its move of 8 to the right
+        df::raid_y = -1400 + c.dy + 2;  // and its climb of 2
+        step();
+        EXPECT_EQ(df::locked_target, c.locked) << c.dx;
+        EXPECT_EQ(df::lock_sprite, c.sprite) << c.dx;
+        bool shown = false;
+        for (const Queued& q : queued()) shown |= q == c.marker;
+        EXPECT_EQ(shown, c.locked == 2) << c.dx;
+    }
+}
+
 // --- the passenger -------------------------------------------------------------
 
 class Passenger : public Support {
