@@ -777,6 +777,42 @@ TEST_F(Passenger, RidesAConvoyVehicleAndIsLostWithIt)
 }
 
 // Walking to its goal it stops on the beach and waves (kind 205).
+// Riding an enemy convoy vehicle to its destination (column word 3 +- 2),
+// the passenger is carried off with it: lost, as with a wreck.
+TEST_F(Passenger, CarriedOffWhenItsVehicleReachesTheDestination)
+{
+    beach(0, 399);   // the bottom row solid under the road
+    g_SpriteTab[300] = truck.data();
+    df::vehicle_sprite_ids[0] = 300;
+    df::mission_words[3] = 320;     // x 5088 is within two columns of it
+    df::mission_words[17] = 992;    // the road
+    df::convoy_count = 1;
+    df::convoy_x[0] = 5000;
+    df::convoy_y[0] = 992;
+    df::convoy_speed[0] = 2;
+    df::walker_stop[0] = 0;
+    df::walker_kind = 672;
+    player_at(3000, 500);
+    int frames = 0;
+    while (df::cargo_lost == 0 && ++frames < 200) {
+        Convoy_Update();
+        if (df::convoy_count > 0) {
+            EXPECT_EQ(df::walker_kind, 672);
+        }
+        step();
+        if (df::cargo_lost == 0) {
+            EXPECT_EQ(df::walker_x, df::convoy_x[0]) << "it rides on the roof";
+        }
+    }
+    EXPECT_EQ(df::convoy_count, 0);
+    EXPECT_EQ(df::cargo_lost, 1);
+    EXPECT_EQ(df::mission_value, 0);
+    EXPECT_EQ(df::walker_col, 0);
+    EXPECT_EQ(last_message(), "LOST");
+    // 88 pixels at 2 every second frame.
+    EXPECT_NEAR(frames, 88, 2);
+}
+
 TEST_F(Passenger, StopsAndWavesOnTheBeach)
 {
     beach(190, 190);

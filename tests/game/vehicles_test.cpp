@@ -252,6 +252,37 @@ TEST_F(Vehicles, LinkedConvoyDestroyedCountsDownTheObjective)
     EXPECT_EQ(word(10), 0);
 }
 
+// Off the edge of the ground (the tile under it open) a vehicle falls: each
+// of its moves adds its state to y (the road's ground following holds it
+// within 4 of the road) and Rand(1) to the state, so once it has begun it is
+// a hit vehicle that stops and is destroyed. Its twin over solid ground keeps
+// its state and drives on.
+TEST_F(Vehicles, VehicleOffTheGroundFallsAndIsDestroyed)
+{
+    for (int c = 50; c < 60; ++c)
+        for (int r = GROUND_ROW; r < MAP_ROWS; ++r) Map_SetTile(c, r, 0);
+    set_word(17, 600);
+    add_vehicle(800, 607, 2);    // over column 51, open
+    add_vehicle(1200, 607, 2);   // over column 76, solid
+    int frames = 0;
+    bool stopped = false;
+    while (df::convoy_count == 2 && ++frames < 400) {
+        const int x = df::convoy_x[0];
+        const bool hit = df::convoy_state[0] > 0;
+        Convoy_Update();
+        if (df::convoy_count < 2) break;
+        if (hit) {
+            stopped = true;
+            EXPECT_EQ(df::convoy_x[0], x) << "a hit vehicle stops, frame " << frames;
+            EXPECT_GE(df::convoy_state[0], 1);
+        }
+        EXPECT_EQ(df::convoy_state[1], 0);
+    }
+    EXPECT_TRUE(stopped);
+    ASSERT_EQ(df::convoy_count, 1) << "the falling one is destroyed";
+    EXPECT_GT(df::convoy_x[0], 1200) << "the other drives on";
+}
+
 TEST_F(Vehicles, EscortedVehicleReachesItsDestination)
 {
     df::escort_mission = 1;
