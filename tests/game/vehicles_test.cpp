@@ -477,6 +477,55 @@ TEST_F(Vehicles, TargetVehicleClimbsOverDrawnGround)
     }
 }
 
+// On screen a target vehicle is drawn at its screen point and, with
+// Rand(1000) above 995, fires by its state: state 0 a missile (when the
+// player is more than 90 away and fewer than 4 fly) and a shell, state 1 a
+// shell only, a wreck nothing.
+TEST_F(Vehicles, TargetVehicleOnScreenFiresByItsState)
+{
+    struct Case { int state, in_flight, screen_x; int missiles, shells; };
+    const Case cases[] = {
+        {0, 0, 300, 1, 1}, {0, 4, 300, 0, 1}, {0, 0, 160, 0, 1},   // 36 from the player: no missile
+        {1, 0, 300, 0, 1}, {2, 0, 300, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::camera_x = 64;
+        df::camera_col = 4;
+        df::camera_y = 512;
+        df::camera_row = 32;
+        df::player_screen_x = c.screen_x;
+        df::player_screen_y = 100;
+        df::target_vehicle_count = 1;
+        df::tv_x[0] = 200;
+        df::tv_y[0] = 600;
+        df::tv_state[0] = c.state;
+        df::enemy_missile_count = c.in_flight;
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            df::rand_seed = seed;
+            Rand(10);
+            if (Rand(1000) > 995) break;
+        }
+        df::rand_seed = seed;
+        Sprite_ClearQueue();
+        TargetVehicles_Update();
+        ASSERT_GE(df::sprite_queue_count, 1);
+        const Queued q = queued()[0];
+        EXPECT_EQ(q.x, 200 - 64);
+        EXPECT_EQ(q.y, 600 - 512);
+        EXPECT_EQ(df::enemy_missile_count, c.in_flight + c.missiles) << c.state;
+        EXPECT_EQ(df::shell_count, c.shells) << c.state;
+        if (c.missiles == 1) {
+            EXPECT_EQ(df::enemy_missile_x[0], 200);
+            EXPECT_EQ(df::enemy_missile_y[0], 601 - 32);   // from where it has sunk to (nothing drawn under it)
+            EXPECT_GE(df::enemy_missile_target[0], 1);
+            EXPECT_LE(df::enemy_missile_target[0], 3);
+            EXPECT_EQ(df::enemy_missile_life[0], 15);
+        }
+    }
+}
+
 // A wreck rises, then falls ever faster until it leaves the map below 992;
 // the vehicle that takes its slot keeps its own state.
 TEST_F(Vehicles, DestroyedTargetVehicleFallsOutOfTheTable)
