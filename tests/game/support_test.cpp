@@ -219,6 +219,34 @@ TEST_F(Support, TransportDropsParatroopersOverTheCallPoint)
     }
 }
 
+// Whole, the transport is its body for the phase (305 + phase), the door,
+// the engine at the phase's offset (411 + parity + 2 x phase), and, only in
+// phase 0, the undercarriage lowered by what is left of it.
+TEST_F(Support, TransportIsDrawnByItsPhase)
+{
+    for (int phase = 0; phase < 3; ++phase) {
+        SetUp();
+        df::game_data_pairs_d[phase] = 10 + phase;
+        df::game_data_pairs_c[phase] = 20 + phase;
+        player_at(5000, 500);   // the view's corner at (4840, 400)
+        df::transport_active = 1;
+        df::transport_x = 5000;   // drawn before it moves
+        df::transport_y = 500;
+        df::transport_phase = phase;
+        df::transport_timer = 40;
+        df::transport_gear = 3;
+        df::transport_door = 1;
+        df::frame_parity = 1;
+        step();
+        std::vector<Queued> want;
+        if (phase == 0) want = {{160 - 36, 100 + 3 + 14, 409}, {160 - 13, 100 + 3 + 14, 410}};
+        want.push_back({160 + 12, 100 + 17, 419});
+        want.push_back({160, 100, 305 + phase});
+        want.push_back({160 + 10 + phase, 100 + 20 + phase, 411 + 1 + 2 * phase});
+        EXPECT_EQ(queued(), want) << "phase " << phase;
+    }
+}
+
 // Shot down it is a wreck in two halves that drift apart.
 TEST_F(Support, ShotDownTransportIsAWreck)
 {
