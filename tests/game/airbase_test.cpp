@@ -305,11 +305,16 @@ TEST_F(Base, CrewWalkTurnAtTheEndsAndAreKnockedOverByAFastAircraft)
     // drawn walking, with the frame's parity.
     EXPECT_EQ(queued(), (std::vector<Queued>{{false, k_px + 10 - k_cam_x, k_py + 10 - k_cam_y, 465}}));
 
-    // Falling: thrown 4 pixels, then lying still at 470.
+    // Falling: thrown 4 pixels, then lying still at 470; drawn as he lies,
+    // without the walking frames' parity.
     const int sprites[] = {469, 470, 470};
     const int xs[] = {k_px + 12, k_px + 16, k_px + 16};
     for (int f = 0; f < 3; ++f) {
+        const int drawn = df::crew_sprite[0];
+        const int x = df::crew_x[0];
+        Sprite_ClearQueue();
         AirbaseCrew_Update();
+        EXPECT_EQ(queued(), (std::vector<Queued>{{false, x - k_cam_x, k_py + 10 - k_cam_y, drawn}})) << f;
         EXPECT_EQ(df::crew_sprite[0], sprites[f]) << f;
         EXPECT_EQ(df::crew_x[0], xs[f]) << f;
     }
