@@ -841,6 +841,33 @@ TEST_F(Passenger, CarriedOffWhenItsVehicleReachesTheDestination)
     EXPECT_NEAR(frames, 88, 2);
 }
 
+// The passenger's picture: walking, frames 3 and 4 are the striding pictures
+// 217 and 218 (which alternate); otherwise the kind's own pictures up to
+// frame 3 x walking, a waving passenger (205) among them.
+TEST_F(Passenger, WalkingAndStandingFrames)
+{
+    struct Case { int walking, kind, frame; int sprite, next; };
+    const Case cases[] = {
+        {1, 172, 3, 217, 4}, {1, 172, 4, 218, 3},
+        {0, 172, 3, 172, 0},   // standing: the kind's first picture, and frame 0
+        {1, 205, 3, 208, -1},  // waving
+        {1, 172, 1, 173, -1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::walker_ride_convoy = c.walking;
+        df::walker_kind = c.kind;
+        df::walker_frame = c.frame;
+        player_at(3000, 900);
+        step();
+        ASSERT_FALSE(queued().empty());
+        EXPECT_EQ(queued()[0], (Queued{160, 190, c.sprite})) << c.kind << " " << c.frame;
+        if (c.next >= 0) {
+            EXPECT_EQ(df::walker_frame, c.next) << c.kind << " " << c.frame;
+        }
+    }
+}
+
 TEST_F(Passenger, StopsAndWavesOnTheBeach)
 {
     beach(190, 190);
