@@ -543,20 +543,14 @@ TEST_F(EnemyDecision, PatrolDirectionIsRedrawnOnEveryDecision)
 // with its turn of -1, 0 or +1.
 TEST_F(EnemyDecision, ChaseDiveAndJinkByTheirDraws)
 {
-    const auto steering = [] {
+    // One aircraft at x with the given heading; the seed is left after the
+    // draws that come before the ones a case looks at.
+    const auto prepare = [this](uint32_t seed, int x, int heading) {
+        SetUp();
         steer_to_wanted_direction();
         for (int k = -5; k <= 5; ++k) df::steer_turn[8 * 8 + k + 5] = 8;   // heading 8 keeps its heading
-    };
-    int dives = 0, jinks = 0;
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
-        SCOPED_TRACE(seed);
-        // Far off (450 to the right): it may jink. Heading 0 wants (-1, -1),
-        // which the table turns to heading 0.
-        SetUp();
-        steering();
         df::enemy_air_active = 1;
-        df::air_turn_skill = 0;
-        place(0, 1600, 300, 0, 5);
+        place(0, x, 300, heading, 5);
         df::air_missiles[0] = 0;
         df::rand_seed = seed;
         Rand(10);
@@ -565,6 +559,14 @@ TEST_F(EnemyDecision, ChaseDiveAndJinkByTheirDraws)
             Rand(1);
             Rand(1);
         }
+    };
+    int dives = 0, jinks = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        // Far off (450 to the right): it may jink. Heading 0 wants (-1, -1),
+        // which the table turns to heading 0.
+        prepare(seed, 1600, 0);
+        df::air_turn_skill = 0;
         Rand(16);
         int heading = 0;
         if (Rand(10) <= 3) heading = (Rand(2) - 1) & 15;
@@ -575,18 +577,7 @@ TEST_F(EnemyDecision, ChaseDiveAndJinkByTheirDraws)
 
         // Close to the target (100 right, 100 below) flying right: one draw in
         // four makes it dive (climb 0, mode 2); otherwise it climbs.
-        SetUp();
-        steering();
-        df::enemy_air_active = 1;
-        place(0, 1250, 300, 8, 5);
-        df::air_missiles[0] = 0;
-        df::rand_seed = seed;
-        Rand(10);
-        Rand(10);
-        if (Rand(50) == 1) {
-            Rand(1);
-            Rand(1);
-        }
+        prepare(seed, 1250, 8);
         const bool dive = Rand(10) <= 3;
         dives += dive;
         df::rand_seed = seed;
