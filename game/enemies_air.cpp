@@ -158,7 +158,7 @@ void draw_aircraft(int i)
         Sprite_Queue(sx, sy, std::min(cur_heading + cur_base + 90, 219));
     } else {
         Sprite_Queue(sx, sy, 195 + Rand(2));
-        // The puff's animation steps only while the puff itself is in view.
+        // Kept: the puff's animation steps only while the puff itself is in view.
         if (IsOnScreen(df::camera_x, df::camera_y, df::air_smoke_x[i], df::air_smoke_y[i])) {
             Sprite_Queue(df::air_smoke_x[i] - df::camera_x, df::air_smoke_y[i] - df::camera_y, 197 + hit);
             df::air_hit[i] = Wrap(hit + 1, 1, 4);

@@ -63,8 +63,8 @@ void draw_tanker()
     }
     const int phase = df::tanker_phase;
     if (df::tanker_gear > 0 && phase == 0) {
-        // Kept: the wheels hang below the body's top-left corner, where the
-        // transport's are on the same airframe.
+        // Kept: the wheels hang below the body's top-left corner (where the
+        // transport's are, on the same airframe, for a hot spot of 45, 17).
         const int left = x - Sprite_GetX(body) - cx;
         const int gear_y = y - Sprite_GetY(body) + df::tanker_gear + 31 - cy;
         Sprite_Queue(left + 9, gear_y, k_gear_front);
