@@ -170,6 +170,14 @@ int Map_FindTile(int value, int x0, int y0, int x1, int y1, int page)
 void Map_LoadMxp()
 {
     df::radar_base_pending = 1;
+    // Mended: the cells that a flak battery, SAM site or gun lifted out of
+    // the last map (an ejection over one, or a mission that ended with one in
+    // play) were put back on the next mission's first frame into whatever map
+    // was loaded by then. A new grid has no lifted cells; a map flown again
+    // keeps its grid, and its cell comes back as before.
+    df::flak_restore_col = 0;
+    df::sam_restore_col = 0;
+    df::gun_restore_col = 0;
     if (!g_MapGrid) Mem_AllocMapBuffers();
     const int32_t loaded = File_LoadWhole(df::map_folder, df::file_name_work, g_PackBuf, 0);
     if (packed_size_of(loaded) > MAP_GRID_SIZE)
