@@ -353,6 +353,8 @@ void Parallax_Load(char* name)
     LZW_Unpack(g_PackBuf, static_cast<uint32_t>(loaded), g_ParallaxBuf);
     // The backdrop's colour numbers are stored 64 higher than they are drawn.
     for (uint32_t i = 0; i < k_backdrop_pixels; ++i) g_ParallaxBuf[i] = static_cast<uint8_t>(g_ParallaxBuf[i] - 64);
+    // Kept: the two words take the last byte processed as it stands after
+    // the correction (the drawn colour, not the stored one).
     df::damage_cause = g_ParallaxBuf[k_backdrop_pixels - 1];
     df::photo_counter = g_ParallaxBuf[k_backdrop_pixels - 1];
 

@@ -131,7 +131,11 @@ void set_up(int game_mode, int mission)
     keys_from_now(briefed ? key_at(host_script_seconds() + 1.0, "1C") : "");
     Mission_Setup();
     after_set_up();
-    for (int n = 0; n < 5; ++n) ASSERT_TRUE(Mission_Frame());
+}
+
+void fly_frames(int n)
+{
+    for (int k = 0; k < n; ++k) ASSERT_TRUE(Mission_Frame());
 }
 
 }  // namespace
@@ -170,6 +174,7 @@ TEST(MapNextMission, ALiftedCellStaysWithItsMap)
 
         if (c.carrier_next) {
             set_up(1, k_carrier_mission);
+            fly_frames(5);
             EXPECT_EQ(std::string(df::map_name), "sea");
             EXPECT_EQ(Map_GetTile(c.col, k_surface_row), k_sky_tile) << "the sea map keeps its own cell";
             EXPECT_EQ(df::flak_restore_col, 0);
@@ -177,9 +182,29 @@ TEST(MapNextMission, ALiftedCellStaysWithItsMap)
             EXPECT_EQ(df::gun_restore_col, 0);
         } else {
             set_up(0, df::mission_number);   // flown again, without a briefing
+            fly_frames(5);
             EXPECT_EQ(std::string(df::map_name), "coast");
             EXPECT_EQ(Map_GetTile(c.col, k_surface_row), c.tile) << "the battery's tile is back";
         }
         stop_mission_in_process();
     }
+}
+
+// The mission's event sound plays once in a briefed mission: the briefing
+// clears its flag (in the 16 bytes it clears at 65932), a mission flown again
+// without a briefing does not.
+TEST(MapNextMission, TheEventSoundComesOnceABriefing)
+{
+    TempDir game;
+    write_mission_game(game);
+    ASSERT_TRUE(start_mission_in_process(game));
+    as_the_main_routine(game);
+    after_set_up();
+    fly_frames(2);   // mission 0 plays it at once
+    EXPECT_EQ(df::event_sfx_done, 1);
+    set_up(0, 0);
+    EXPECT_EQ(df::event_sfx_done, 1);
+    set_up(0, 1);
+    EXPECT_EQ(df::event_sfx_done, 0);
+    stop_mission_in_process();
 }

@@ -133,6 +133,23 @@ TEST_F(MapTriggers, EachEmplacementTakesItsCellUntilTheNextTrigger)
     }
 }
 
+// An offset trigger whose column names a row below the map reads the
+// attribute in the bottom row; the gun stands at the row named, and the
+// bottom row keeps its tile.
+TEST_F(MapTriggers, AnOffsetTriggerBelowTheMapPutsItsGunOffTheMap)
+{
+    attrs(EMPLACEMENT, 133, EMPLACEMENT, 0, 0);
+    Map_SetTile(30, MAP_ROWS - 1, EMPLACEMENT);
+    g_MapMp2[30] = 70;
+    df::player_col = 20;
+    df::column_trigger = 160 + 10;
+    Map_TriggerColumn();
+    EXPECT_EQ(df::gun_col, 30);
+    EXPECT_EQ(df::gun_row, 70);
+    EXPECT_EQ(df::gun_restore_row, 70);
+    EXPECT_EQ(Map_GetTile(30, MAP_ROWS - 1), EMPLACEMENT);
+}
+
 TEST_F(MapTriggers, AlertAndMarkerCells)
 {
     attrs(6, 134, 6, 0, 0);
@@ -283,6 +300,40 @@ TEST_F(MapTriggers, AnAirBurstOverTheBaseCostsNothing)
     EXPECT_EQ(Map_GetTile(15, 40), SKY);
     EXPECT_EQ(score(), 5000);
     EXPECT_EQ(df::base_damage, 0);
+}
+
+// A cell that leaves the blank tile does not burn and costs the base
+// nothing, but explodes, smokes and drops its debris in a secondary
+// explosion as its flags say.
+TEST_F(MapTriggers, ACellThatLeavesNothingStillExplodesAndSmokes)
+{
+    constexpr int FUEL = 6;
+    attrs(FUEL, 150, SKY, 5, 0x10 | 4);
+    Map_SetTile(15, 40, FUEL);
+    g_MapVal[MAP_VAL_GROUND + 15] = 45;   // the cell floats above the ground: nothing caves in
+    df::base_left_x = 160;
+    df::base_right_x = 320;
+    df::player_scores[0] = 5000;
+    df::burning_crater_count = 0;
+    df::rand_seed = seed_giving(10, 1);   // a fire, were one drawn
+    df::crater_secondary = 1;
+    crater(15, 40, 100);
+
+    EXPECT_EQ(Map_GetTile(15, 40), SKY);
+    EXPECT_EQ(score(), 5000 + 5);
+    EXPECT_EQ(df::base_damage, 0);
+    EXPECT_EQ(df::burning_crater_count, 0);
+    ASSERT_EQ(df::secondary_explosions, 1);
+    EXPECT_EQ(df::secondary_x[0], 15 * 16);
+    EXPECT_EQ(df::secondary_y[0], 40 * 16);
+    // The debris of the secondary explosion (the sky is not solid: from its
+    // own row), then the smoke.
+    ASSERT_EQ(df::particle_count, 2);
+    EXPECT_EQ(df::particle_table[0], 4096 * 15 - 2048);
+    EXPECT_EQ(df::particle_table[1], 40 * 4096);
+    EXPECT_EQ(df::particle_table[6], 21);
+    EXPECT_EQ(df::particle_table[8], 4096 * 15);
+    EXPECT_EQ(df::particle_table[14], 25);
 }
 
 // The ground above a crater caves in down to the old ground row; a hard cell
