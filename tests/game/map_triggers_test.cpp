@@ -206,6 +206,26 @@ TEST_F(MapTriggers, AnAmbushPointOverSolidGround)
     df::rand_seed = seed;
     Map_TriggerColumn();
     EXPECT_EQ(df::ambush_col, 0);
+
+    // After mission 30 the emplacement may also be of the third kind: a draw
+    // of 0..2 instead of 0..1 (from a seed where the chance holds and the
+    // wider draw gives 2).
+    uint32_t wide = 1;
+    for (;; ++wide) {
+        df::rand_seed = wide;
+        if (Rand(12) == 0 && Rand(2) == 2) break;
+    }
+    for (int mission : {30, 31}) {
+        SCOPED_TRACE(mission);
+        df::mission_number = mission;
+        df::ambush_col = 0;
+        df::ambush_row = 0;
+        df::column_trigger = 30;
+        df::rand_seed = wide;
+        Map_TriggerColumn();
+        df::rand_seed = seed_after(wide, 1);
+        EXPECT_EQ(df::ambush_kind, mission > 30 ? 2 : Rand(1));
+    }
 }
 
 // A projectile's hit looks at the column ahead of the player: the weapons of
@@ -439,6 +459,33 @@ TEST_F(MapTriggers, SecondaryExplosionsGoOffWhereTheyWereQueued)
     Map_SecondaryExplosions();
     EXPECT_EQ(df::blast_w, 2000);
     EXPECT_EQ(Map_GetTile(30, 40), HOLE);
+}
+
+// On uneven ground the spread goes on into a column of debris only where
+// that column's ground row is not below the crater's row.
+TEST_F(MapTriggers, TheSpreadStopsAtLowerGround)
+{
+    struct Case {
+        int ground18;
+        int score, ground_after;
+    };
+    const Case cases[] = {
+        {30, 5 + 50 + 0 + 45 + 50, 40},   // level: column 18 falls in as well
+        {41, 5 + 50 + 0 + 45, 41},        // its ground lies below row 40: the spread stops at 19
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground18);
+        SetUp();
+        for (int col = 17; col <= 21; ++col) column(col, col == 18 ? c.ground18 : 30);
+        Map_SetTile(19, 39, SKY);
+        Map_SetTile(19, 40, HOLE);
+        Map_SetTile(18, 40, HOLE);
+        crater(20, 40, 1000);
+        EXPECT_EQ(score(), c.score);
+        EXPECT_EQ(ground(18), c.ground_after);
+        EXPECT_EQ(ground(19), 40);
+        EXPECT_EQ(ground(17), 30);
+    }
 }
 
 // --- the gun sight's ray ---------------------------------------------------------
