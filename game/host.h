@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 union SDL_Event;
 struct SDL_Window;
@@ -79,11 +80,15 @@ void host_input_event(const SDL_Event* event);
 void host_input_script();
 void host_input_shutdown();
 bool host_joy_read(int* x, int* y, int* buttons);
+// --pad-map (host_input.h has the form); false with the reason in *error.
+bool host_set_pad_map(const char* text, std::string* error);
 
 // --- timer (host_timer.cpp) ---
 int64_t host_wait_vretrace();
 void host_idle();
 double host_vclock();
+// The emulated retraces so far (what the virtual clock counts).
+int64_t host_retraces();
 // Back to retrace 0 and a virtual clock of 0 (host_init calls it); reads
 // RZ_FAST: with RZ_VCLOCK=1 as well, retrace waits return at once.
 void host_timer_reset();

@@ -20,6 +20,7 @@ constexpr double k_period_s = 0.016683217477656404;
 constexpr int64_t k_idle_sleep_ns = 500'000;
 
 double vclock = 0.0;
+int64_t retraces = 0;  // counted with vclock
 int64_t last_presented = -1;
 int64_t fast_retraces = 0;   // retraces counted in fast-forward
 bool fast = false;
@@ -35,6 +36,7 @@ int64_t retrace_time_ns(int64_t index) { return host_start_ticks_ns() + index * 
 void host_timer_reset()
 {
     vclock = 0.0;
+    retraces = 0;
     last_presented = -1;
     fast_retraces = 0;
     const char* v = SDL_getenv("RZ_VCLOCK");
@@ -47,6 +49,7 @@ bool host_fast_forward() { return fast; }
 int64_t host_wait_vretrace()
 {
     vclock += k_period_s;
+    ++retraces;
     if (fast) {
         // Fast-forward: the retrace has come as soon as it is waited for, as
         // in a timedemo. Scripted times, snapshots and the quit timer follow
@@ -83,7 +86,9 @@ void host_idle()
     host_pump();
     const int64_t n = retrace_index(now_ns());
     if (n != last_presented) {
+        const int64_t passed = (n > last_presented) ? n - last_presented : 1;
         vclock += (n > last_presented) ? static_cast<double>(n - last_presented) * k_period_s : k_period_s;
+        retraces += passed;
         last_presented = n;
         host_present(n);
     }
@@ -91,3 +96,5 @@ void host_idle()
 }
 
 double host_vclock() { return vclock; }
+
+int64_t host_retraces() { return retraces; }

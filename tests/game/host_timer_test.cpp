@@ -126,7 +126,8 @@ TEST(Retrace, AKeyPressedDuringAWaitReachesTheGameBeforeTheWaitEnds)
         EXPECT_EQ(g_bytes, std::vector<uint8_t>{0x1E}) << delay_ms;
         SDL_Event up = key_event(SDL_EVENT_KEY_UP, SDL_SCANCODE_A);
         SDL_PushEvent(&up);
-        host_wait_vretrace();
+        // The game has four retraces to see each edge of a real key.
+        for (int i = 0; i < 8; ++i) host_wait_vretrace();
     }
     host_set_kbd_handler(nullptr);
     host_shutdown();
