@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,67 @@ void snapshot()
     const std::vector<uint8_t> png = png_encode_xrgb(frame, HOST_FRAME_W, HOST_FRAME_H, k_frame_pitch);
     if (!SDL_SaveFile(name, png.data(), png.size()))
         std::fprintf(stderr, "snapshot %s: %s\n", name, SDL_GetError());
+}
+
+// The user's pictures folder: XDG's (user-dirs.dirs) as SDL reads it, else
+// ~/Pictures, the XDG default.
+std::string pictures_folder()
+{
+    if (const char* dir = SDL_GetUserFolder(SDL_FOLDER_PICTURES)) {
+        std::string d = dir;
+        while (d.size() > 1 && d.back() == '/') d.pop_back();
+        return d;
+    }
+    const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME);
+    std::string d = home ? home : ".";
+    if (!d.empty() && d.back() != '/') d += '/';
+    return d + "Pictures";
+}
+
+bool write_png(const std::string& path, const uint32_t* pixels, int w, int h)
+{
+    const std::vector<uint8_t> png = png_encode_xrgb(pixels, w, h, w * 4);
+    if (SDL_SaveFile(path.c_str(), png.data(), png.size())) {
+        std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+}
+
+// PrintScreen: the emulated screen as it is now, once at 1x and once at the
+// largest whole multiple that fits the window, as
+// rzport-YYYY-MM-DD-NNN.png and rzport-YYYY-MM-DD-NNN-Kx.png.
+void screenshot()
+{
+    const std::string dir = pictures_folder();
+    SDL_CreateDirectory(dir.c_str());
+    const std::time_t t = std::time(nullptr);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&t));
+    std::string base;
+    for (int n = 1; n < 100000; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/rzport-%s-%03d", date, n);
+        base = dir + name;
+        if (!SDL_GetPathInfo((base + ".png").c_str(), nullptr)) break;
+    }
+    if (!write_png(base + ".png", frame, HOST_FRAME_W, HOST_FRAME_H)) return;
+    int w = 0, h = 0;
+    if (!host_window || !SDL_GetWindowSizeInPixels(host_window, &w, &h)) return;
+    const int k = host_integer_factor(w, h);
+    if (k < 2) return;
+    std::vector<uint32_t> big(size_t(HOST_FRAME_W * k) * size_t(HOST_FRAME_H * k));
+    std::vector<int> columns;
+    int first = 0, end = 0;
+    host_scale_nearest(frame, HOST_FRAME_W, HOST_FRAME_H, 0, HOST_FRAME_H, big.data(), HOST_FRAME_W * k,
+                       {0, 0, HOST_FRAME_W * k, HOST_FRAME_H * k}, columns, &first, &end);
+    write_png(base + "-" + std::to_string(k) + "x.png", big.data(), HOST_FRAME_W * k, HOST_FRAME_H * k);
+}
+
+bool is_screenshot_key(const SDL_Event* event)
+{
+    return event->type == SDL_EVENT_KEY_DOWN && !event->key.repeat && event->key.scancode == SDL_SCANCODE_PRINTSCREEN;
 }
 
 // Alt+Enter switches between window and fullscreen; the key's auto-repeat
@@ -162,6 +224,8 @@ void host_video_shutdown()
 void host_video_event(const SDL_Event* event)
 {
     if (event->type >= SDL_EVENT_WINDOW_FIRST && event->type <= SDL_EVENT_WINDOW_LAST) shown_valid = false;
+    // The keyboard of the emulated PC has no code for PrintScreen: the game never sees it.
+    if (is_screenshot_key(event)) screenshot();
     if (!host_window || !is_fullscreen_toggle(event)) return;
     const bool is_fullscreen = (SDL_GetWindowFlags(host_window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(host_window, !is_fullscreen);
