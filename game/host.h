@@ -19,6 +19,25 @@ struct SDL_Window;
 struct SDL_Renderer;
 
 // --- core (host.cpp) ---
+// What the command line sets beyond the game folder and the window size;
+// set before host_init. The defaults are the program without those options.
+enum class HostFocusPause {
+    off,
+    windowed,  // in a real window, without RZ_KEYS, RZ_FAST or a recording played
+    always,    // also headless (tests)
+};
+struct HostOptions {
+    HostFocusPause focus_pause = HostFocusPause::windowed;
+    int music_volume = 100;    // percent, gain of the music stream
+    int effects_volume = 100;  // percent, gain of the effect stream
+    bool integer_scale = false;
+    bool vsync = false;
+};
+void host_set_options(const HostOptions& options);
+const HostOptions& host_options();
+// True while the machine waits for the window to get the focus back.
+bool host_paused();
+
 bool host_init(const char* game_dir, int scale, bool fullscreen, bool video);
 void host_shutdown();
 void host_pump();
@@ -72,6 +91,12 @@ bool host_music_play(const char* path);
 void host_music_stop();
 // True while a music stream exists (a track was started and not stopped).
 bool host_music_playing();
+// The gains on the two streams (1 = full), -1 for a stream that is not there.
+float host_audio_effects_gain();
+float host_audio_music_gain();
+// Pauses or resumes the device: both streams stop where they are.
+void host_audio_pause(bool pause);
+bool host_audio_paused();
 
 // --- input (host_input.cpp) ---
 using host_kbd_handler_fn = void (*)(uint8_t scancode_byte);
@@ -93,3 +118,5 @@ int64_t host_retraces();
 // RZ_FAST: with RZ_VCLOCK=1 as well, retrace waits return at once.
 void host_timer_reset();
 bool host_fast_forward();
+// Moves the timer's origin on by a time in which the machine stood still.
+void host_timer_skip(int64_t ns);

@@ -453,6 +453,8 @@ void host_input_play(std::vector<HostKeyEntry> entries)
     script_looked_up = true;  // a recording replaces RZ_KEYS
 }
 
+bool host_input_playing() { return !play_entries.empty(); }
+
 bool host_set_pad_map(const char* text, std::string* error)
 {
     int keys[SDL_GAMEPAD_BUTTON_COUNT] = {};

@@ -50,6 +50,7 @@ void host_set_key_observer(host_key_observer_fn observer);
 // Plays recorded entries instead of RZ_KEYS: every entry whose time has come
 // is applied at the next pump.
 void host_input_play(std::vector<HostKeyEntry> entries);
+bool host_input_playing();
 
 // --pad-map: "BUTTON=KEY,..." with SDL's button names (a, b, x, y, back,
 // start, leftshoulder, dpup, ...) or south, east, west, north, and a key by

@@ -27,9 +27,13 @@ bool fast = false;
 
 int64_t now_ns() { return static_cast<int64_t>(SDL_GetTicksNS()); }
 
-int64_t retrace_index(int64_t t_ns) { return (t_ns - host_start_ticks_ns()) * k_period_den / k_period_num_ns; }
+int64_t skipped_ns = 0;     // time the machine stood still (window without focus)
 
-int64_t retrace_time_ns(int64_t index) { return host_start_ticks_ns() + index * k_period_num_ns / k_period_den; }
+int64_t origin_ns() { return host_start_ticks_ns() + skipped_ns; }
+
+int64_t retrace_index(int64_t t_ns) { return (t_ns - origin_ns()) * k_period_den / k_period_num_ns; }
+
+int64_t retrace_time_ns(int64_t index) { return origin_ns() + index * k_period_num_ns / k_period_den; }
 
 }  // namespace
 
@@ -37,6 +41,7 @@ void host_timer_reset()
 {
     vclock = 0.0;
     retraces = 0;
+    skipped_ns = 0;
     last_presented = -1;
     fast_retraces = 0;
     const char* v = SDL_getenv("RZ_VCLOCK");
@@ -45,6 +50,8 @@ void host_timer_reset()
 }
 
 bool host_fast_forward() { return fast; }
+
+void host_timer_skip(int64_t ns) { skipped_ns += ns; }
 
 int64_t host_wait_vretrace()
 {

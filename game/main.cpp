@@ -25,6 +25,10 @@ struct Options {
     bool fullscreen = false;
     bool intro = true;
     const char* lzw_dump = nullptr;
+    HostOptions host;
+    const char* record = nullptr;
+    const char* play = nullptr;
+    const char* pad_map = nullptr;
 };
 
 int usage(const char* prog)
@@ -34,6 +38,22 @@ int usage(const char* prog)
                  "[--lzw-dump OUTDIR]\n",
                  prog);
     return 2;
+}
+
+// A percentage 0..100, written in decimal and nothing else.
+bool read_percent(const char* text, int* out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end || v < 0 || v > 100) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+int bad_value(const char* prog, const char* option, const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s %s\n", prog, option, why.c_str());
+    return usage(prog);
 }
 
 // The packed formats of the game: pictures, sprite banks, tilesets, maps and
@@ -153,10 +173,32 @@ int main(int argc, char** argv)
         } else if (std::strcmp(a, "--lzw-dump") == 0) {
             if (!value(v)) return usage(argv[0]);
             opt.lzw_dump = v;
+        } else if (std::strcmp(a, "--no-focus-pause") == 0) {
+            opt.host.focus_pause = HostFocusPause::off;
+        } else if (std::strcmp(a, "--music-volume") == 0 || std::strcmp(a, "--effects-volume") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            int* volume = a[2] == 'm' ? &opt.host.music_volume : &opt.host.effects_volume;
+            if (!read_percent(v, volume)) return bad_value(argv[0], a, "takes a number from 0 to 100");
+        } else if (std::strcmp(a, "--integer-scale") == 0) {
+            opt.host.integer_scale = true;
+        } else if (std::strcmp(a, "--vsync") == 0) {
+            opt.host.vsync = true;
+        } else if (std::strcmp(a, "--record") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            opt.record = v;
+        } else if (std::strcmp(a, "--play") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            opt.play = v;
+        } else if (std::strcmp(a, "--pad-map") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            std::string why;
+            if (!host_set_pad_map(v, &why)) return bad_value(argv[0], a, why);
+            opt.pad_map = v;
         } else {
             return usage(argv[0]);
         }
     }
     if (opt.lzw_dump) return lzw_dump(opt);
+    host_set_options(opt.host);
     return run_game(opt);
 }
