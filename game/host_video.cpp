@@ -40,6 +40,25 @@ uint32_t shown[HOST_FRAME_W * HOST_FRAME_H];
 bool shown_valid = false;
 int64_t presents_drawn = 0;
 
+// The mouse pointer has no use in the game: hidden in fullscreen, and in a
+// window once the mouse has not moved for two seconds.
+constexpr uint64_t k_cursor_idle_ns = 2'000'000'000;
+uint64_t last_motion_ns = 0;
+bool cursor_hidden = false;
+
+void update_cursor()
+{
+    if (!host_window) return;
+    const bool full = (SDL_GetWindowFlags(host_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool hide = full || SDL_GetTicksNS() - last_motion_ns >= k_cursor_idle_ns;
+    if (hide == cursor_hidden) return;
+    cursor_hidden = hide;
+    if (hide)
+        SDL_HideCursor();
+    else
+        SDL_ShowCursor();
+}
+
 struct SnapshotState {
     bool looked_up = false;
     std::string dir;
@@ -187,6 +206,8 @@ bool host_video_init(int scale, bool fullscreen)
     const int w = scale > 0 ? scale * HOST_FRAME_W : 960;
     const int h = scale > 0 ? scale * HOST_FRAME_H : 720;
     host_window = SDL_CreateWindow("Talonvane", w, h, SDL_WINDOW_RESIZABLE);
+    last_motion_ns = SDL_GetTicksNS();
+    cursor_hidden = false;
     if (host_window && !surely_no_gpu()) host_renderer = SDL_CreateRenderer(host_window, nullptr);
     if (host_window && (!host_renderer || renderer_is_software(host_renderer))) {
         destroy_renderer();
@@ -203,7 +224,8 @@ bool host_video_init(int scale, bool fullscreen)
     }
     if (host_renderer) {
         SDL_SetRenderLogicalPresentation(host_renderer, HOST_FRAME_W, HOST_FRAME_H,
-                                         SDL_LOGICAL_PRESENTATION_LETTERBOX);
+                                         host_options().integer_scale ? SDL_LOGICAL_PRESENTATION_INTEGER_SCALE
+                                                                      : SDL_LOGICAL_PRESENTATION_LETTERBOX);
         texture = SDL_CreateTexture(host_renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     HOST_FRAME_W, HOST_FRAME_H);
         if (texture) SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
@@ -226,6 +248,10 @@ void host_video_event(const SDL_Event* event)
     if (event->type >= SDL_EVENT_WINDOW_FIRST && event->type <= SDL_EVENT_WINDOW_LAST) shown_valid = false;
     // The keyboard of the emulated PC has no code for PrintScreen: the game never sees it.
     if (is_screenshot_key(event)) screenshot();
+    if (event->type == SDL_EVENT_MOUSE_MOTION) {
+        last_motion_ns = SDL_GetTicksNS();
+        update_cursor();
+    }
     if (!host_window || !is_fullscreen_toggle(event)) return;
     const bool is_fullscreen = (SDL_GetWindowFlags(host_window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(host_window, !is_fullscreen);
@@ -255,7 +281,8 @@ void present_to_surface()
         while (end > first && same_line(end - 1)) --end;
         if (first == end) return;
     }
-    const HostRect to = host_letterbox(surface->w, surface->h);
+    const HostRect to = host_options().integer_scale ? host_integer_box(surface->w, surface->h)
+                                                     : host_letterbox(surface->w, surface->h);
     SDL_Rect band{to.x, to.y, to.w, to.h};
     const bool direct = surface->format == SDL_PIXELFORMAT_XRGB8888 || surface->format == SDL_PIXELFORMAT_ARGB8888;
     const bool whole = !shown_valid || !direct;
@@ -287,6 +314,7 @@ void present_to_surface()
 void host_present(int64_t retrace)
 {
     if (!frame_source) return;
+    update_cursor();
     const bool composed = frame_source(frame, retrace);
     snapshot();
     if (!host_window || (shown_valid && !composed)) return;

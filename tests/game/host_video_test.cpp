@@ -273,3 +273,41 @@ TEST(ScreenshotDeathTest, PrintScreenSavesTheScreenInThePicturesFolderAndNeverRe
         },
         ::testing::ExitedWithCode(0), "screenshot: .*/Shots/rzport-[0-9-]*-001.png\nscreenshot: .*-001-3x.png\n.*ok");
 }
+
+TEST(Window, IntegerScaleLetterboxesOnEverySideAndTheCursorHides)
+{
+    HostOptions o;
+    o.integer_scale = true;
+    host_set_options(o);
+    ASSERT_TRUE(host_init(".", 3, false, true)) << SDL_GetError();
+    Video_Init();
+    Video_SetModeX();
+    dac[3] = 63;  // colour 1 red
+    Video_FillRect(0, 0, 9, 9, 1);
+    SDL_SetWindowSize(host_window, 1000, 700);
+    SDL_SyncWindow(host_window);
+    host_pump();
+    host_present(0);
+    SDL_Surface* s = SDL_GetWindowSurface(host_window);
+    ASSERT_NE(s, nullptr);
+    auto pixel = [s](int x, int y) { return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF; };
+    // Twice the frame (640 x 480) in the middle of 1000 x 700.
+    EXPECT_EQ(pixel(179, 110), 0u);
+    EXPECT_EQ(pixel(180, 109), 0u);
+    EXPECT_EQ(pixel(180, 110), 0xFF0000u);
+    EXPECT_EQ(pixel(199, 129), 0xFF0000u);
+    EXPECT_EQ(pixel(200, 129), 0u);
+    EXPECT_EQ(pixel(199, 130), 0u);
+    // In a window the pointer shows while the mouse moves; in fullscreen never.
+    SDL_Event motion{};
+    motion.type = SDL_EVENT_MOUSE_MOTION;
+    host_video_event(&motion);
+    EXPECT_TRUE(SDL_CursorVisible());
+    SDL_SetWindowFullscreen(host_window, true);
+    SDL_SyncWindow(host_window);
+    host_present(1);
+    EXPECT_FALSE(SDL_CursorVisible());
+    host_shutdown();
+    host_set_frame_source(nullptr);
+    host_set_options({});
+}
