@@ -2,6 +2,7 @@
 // the game folder and the fatal exit that every failure ends in.
 #include "host.h"
 #include "host_input.h"
+#include "host_record.h"
 
 #include <SDL3/SDL.h>
 
@@ -131,6 +132,7 @@ bool host_init(const char* dir, int scale, bool fullscreen, bool video)
 
 void host_shutdown()
 {
+    host_record_stop();
     host_audio_close();
     host_input_shutdown();
     host_video_shutdown();

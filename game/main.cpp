@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "dseg.h"
 #include "game_flow.h"
 #include "host.h"
+#include "host_record.h"
 #include "intro.h"
 #include "lzw.h"
 #include "platform.h"
@@ -54,6 +56,54 @@ int bad_value(const char* prog, const char* option, const std::string& why)
 {
     std::fprintf(stderr, "%s: %s %s\n", prog, option, why.c_str());
     return usage(prog);
+}
+
+// For the game's getenv and SDL's own copy of the environment alike.
+void set_env(const char* name, const std::string& value)
+{
+    setenv(name, value.c_str(), 1);
+    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), name, value.c_str(), true);
+}
+
+// --play: the recording's seed and keys instead of RZ_SEED and RZ_KEYS, on
+// the virtual clock it was recorded with.
+bool start_playing(const char* prog, const char* path)
+{
+    size_t size = 0;
+    char* data = static_cast<char*>(SDL_LoadFile(path, &size));
+    if (!data) {
+        std::fprintf(stderr, "%s: cannot read recording %s: %s\n", prog, path, SDL_GetError());
+        return false;
+    }
+    const std::string text(data, size);
+    SDL_free(data);
+    HostRecording rec;
+    std::string why;
+    if (!host_parse_recording(text, &rec, &why)) {
+        std::fprintf(stderr, "%s: recording %s: %s\n", prog, path, why.c_str());
+        return false;
+    }
+    set_env("RZ_VCLOCK", "1");
+    if (!rec.seed.empty()) set_env("RZ_SEED", rec.seed);
+    host_input_play(std::move(rec.entries));
+    return true;
+}
+
+// --record: the seed is RZ_SEED's, or the clock's as the game would take it,
+// fixed for the whole run so that the replay draws the same numbers; the
+// keys are timed by the virtual clock, as the replay will be.
+bool start_recording(const char* prog, const char* path)
+{
+    const char* seed = SDL_getenv("RZ_SEED");
+    const std::string s = (seed && seed[0]) ? seed : std::to_string(static_cast<unsigned long>(std::time(nullptr)));
+    set_env("RZ_SEED", s);
+    set_env("RZ_VCLOCK", "1");
+    std::string why;
+    if (!host_record_start(path, s, &why)) {
+        std::fprintf(stderr, "%s: cannot write recording %s: %s\n", prog, path, why.c_str());
+        return false;
+    }
+    return true;
 }
 
 // The packed formats of the game: pictures, sprite banks, tilesets, maps and
@@ -200,5 +250,7 @@ int main(int argc, char** argv)
     }
     if (opt.lzw_dump) return lzw_dump(opt);
     host_set_options(opt.host);
+    if (opt.play && !start_playing(argv[0], opt.play)) return 1;
+    if (opt.record && !start_recording(argv[0], opt.record)) return 1;
     return run_game(opt);
 }

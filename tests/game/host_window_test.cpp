@@ -66,7 +66,9 @@ TEST(GameWindow, InstantTapsReachTheMenuAndTheFlightOnce)
         "sleep 3; xdotool key --delay 0 3; sleep 2; xdotool key --delay 0 6\n";
     const EnvList env{{"SDL_AUDIODRIVER", "dummy"}, {"RZ_VCLOCK", "1"}, {"RZ_SEED", "1"},
                       {"RZ_TRACE", "1"},            {"RZ_QUIT_AFTER", "22"}};
-    const ProcessResult r = run_in_window(tmp, {"--game-dir", game.path(), "--no-intro"}, env, hands, 90);
+    const std::string recording = tmp / "taps.rzrec";
+    const ProcessResult r =
+        run_in_window(tmp, {"--game-dir", game.path(), "--no-intro", "--record", recording}, env, hands, 90);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("base 560..720 yoff 288 W 120 "), std::string::npos) << r.out.substr(0, 300);
     const std::vector<TraceFrame> frames = trace_frames(r.out);
@@ -76,4 +78,10 @@ TEST(GameWindow, InstantTapsReachTheMenuAndTheFlightOnce)
         if (throttles.empty() || throttles.back() != f.throttle) throttles.push_back(f.throttle);
     ASSERT_GE(throttles.size(), 2u);
     EXPECT_EQ(std::vector<int>(throttles.end() - 2, throttles.end()), (std::vector<int>{2, 5}));
+
+    // What the hands did, played back headless and fast, is the same game.
+    const ProcessResult replay = run_rzport({"--game-dir", game.path(), "--no-intro", "--play", recording},
+                                            {{"RZ_FAST", "1"}, {"RZ_TRACE", "1"}, {"RZ_QUIT_AFTER", "22"}}, 60);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_TRUE(replay.out == r.out) << read_text(recording);
 }
