@@ -385,6 +385,9 @@ void host_input_event_at(const SDL_Event* event, double now, int64_t retrace)
         if (gamepad && SDL_GetGamepadID(gamepad) == event->gdevice.which) {
             SDL_CloseGamepad(gamepad);
             gamepad = nullptr;
+            // A pad pulled out lets go of the keys its buttons held.
+            for (const int code : pad_keys)
+                if (code) real_release(code, retrace);
         }
         break;
     default:
