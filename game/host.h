@@ -71,6 +71,10 @@ void host_set_frame_source(host_frame_source_fn source);
 void host_present(int64_t retrace);
 // How many presents reached the renderer (unchanged frames are not drawn again).
 int64_t host_video_presents_drawn();
+// Shows the picture on screen once more (with --vsync: waits for a refresh).
+void host_present_again();
+// The refresh rate of the window's display in Hz, 0 when unknown.
+double host_display_refresh_hz();
 
 // --- audio (host_audio.cpp) ---
 // Renders `len` bytes of unsigned 8-bit mono effect samples; runs on SDL's audio thread.

@@ -230,6 +230,12 @@ bool host_video_init(int scale, bool fullscreen)
                                     HOST_FRAME_W, HOST_FRAME_H);
         if (texture) SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
     }
+    if (host_options().vsync) {
+        if (host_renderer)
+            SDL_SetRenderVSync(host_renderer, 1);
+        else
+            SDL_SetWindowSurfaceVSync(host_window, 1);
+    }
     if (fullscreen) SDL_SetWindowFullscreen(host_window, true);
     return true;
 }
@@ -335,3 +341,27 @@ void host_present(int64_t retrace)
 }
 
 int64_t host_video_presents_drawn() { return presents_drawn; }
+
+void host_present_again()
+{
+    if (!host_window || !shown_valid) return;
+    if (use_surface) {
+        SDL_UpdateWindowSurface(host_window);
+        return;
+    }
+    if (!texture) return;
+    SDL_SetRenderDrawColor(host_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host_renderer);
+    SDL_RenderTexture(host_renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(host_renderer);
+}
+
+double host_display_refresh_hz()
+{
+    if (!host_window) return 0.0;
+    const SDL_DisplayMode* mode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(host_window));
+    if (!mode) return 0.0;
+    if (mode->refresh_rate_numerator > 0 && mode->refresh_rate_denominator > 0)
+        return double(mode->refresh_rate_numerator) / double(mode->refresh_rate_denominator);
+    return double(mode->refresh_rate);
+}
