@@ -6,6 +6,8 @@
 // host_audio.cpp  audio device, effect stream, music stream, audio dump
 // host_input.cpp  key events to set-1 scancodes, typematic, gamepad, RZ_KEYS
 // host_timer.cpp  emulated vertical retrace and the virtual clock
+// host_pacing.cpp --vsync: the retrace in step with the display
+// host_record.cpp --record / --play files
 //
 // Everything runs on the main thread except the audio callback, which only
 // calls the render function given to host_audio_open.
