@@ -78,10 +78,9 @@ size_t play_next = 0;
 // --pad-map: gamepad button -> key code (0 = the joystick's own use).
 static_assert(HOST_PAD_BUTTONS == SDL_GAMEPAD_BUTTON_COUNT);
 int pad_keys[HOST_PAD_BUTTONS];
-// Retrace count of each button's last press: a tap of a joystick button
-// counts as held for four retraces, so that a read of the game sees it.
-constexpr int64_t k_never = INT64_MIN / 2;
-int64_t button_down_at[SDL_GAMEPAD_BUTTON_COUNT] = {};
+// A tap of a joystick button counts as held for four retraces, so that a
+// read of the game sees it: the retrace count up to which it does.
+int64_t button_held_until[SDL_GAMEPAD_BUTTON_COUNT] = {};
 
 struct ScancodeKey {
     SDL_Scancode scancode;
@@ -369,7 +368,7 @@ void host_input_event_at(const SDL_Event* event, double now, int64_t retrace)
         const int button = event->gbutton.button;
         if (button < 0 || button >= SDL_GAMEPAD_BUTTON_COUNT) break;
         const bool down = event->type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
-        if (down) button_down_at[button] = retrace;
+        if (down) button_held_until[button] = retrace + k_min_edge_retraces;
         if (const int code = pad_keys[button]) {
             if (down)
                 real_press(code, retrace);
@@ -443,7 +442,7 @@ void host_input_reset(const char* text)
     alt_waiting = 0;
     play_entries.clear();
     play_next = 0;
-    for (int64_t& t : button_down_at) t = k_never;
+    for (int64_t& t : button_held_until) t = 0;
 }
 
 void host_set_key_observer(host_key_observer_fn observer) { key_observer = observer; }
@@ -483,7 +482,7 @@ bool host_joy_read(int* x, int* y, int* buttons)
     // A button given a key by --pad-map is that key only.
     auto pressed = [now](SDL_GamepadButton b) {
         if (pad_keys[b]) return false;
-        return SDL_GetGamepadButton(gamepad, b) || now < button_down_at[b] + k_min_edge_retraces;
+        return SDL_GetGamepadButton(gamepad, b) || now < button_held_until[b];
     };
     int jx = SDL_GetGamepadAxis(gamepad, SDL_GAMEPAD_AXIS_LEFTX);
     int jy = SDL_GetGamepadAxis(gamepad, SDL_GAMEPAD_AXIS_LEFTY);
@@ -533,7 +532,7 @@ int key_from_name(const std::string& name)
     if (*end) return 0;
     if (v >= 0x100 && v / 256 != k_prefix_extended) return 0;
     const int code = static_cast<int>(v & 0x7F) | (v / 256 == k_prefix_extended ? HOST_KEY_EXTENDED : 0);
-    return code ? code : 0;
+    return code;
 }
 
 std::string trimmed(const std::string& s)
