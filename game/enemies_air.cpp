@@ -158,9 +158,11 @@ void draw_aircraft(int i)
         Sprite_Queue(sx, sy, std::min(cur_heading + cur_base + 90, 219));
     } else {
         Sprite_Queue(sx, sy, 195 + Rand(2));
-        if (IsOnScreen(df::camera_x, df::camera_y, df::air_smoke_x[i], df::air_smoke_y[i]))
+        // Kept: the puff's animation steps only while the puff itself is in view.
+        if (IsOnScreen(df::camera_x, df::camera_y, df::air_smoke_x[i], df::air_smoke_y[i])) {
             Sprite_Queue(df::air_smoke_x[i] - df::camera_x, df::air_smoke_y[i] - df::camera_y, 197 + hit);
-        df::air_hit[i] = Wrap(hit + 1, 1, 4);
+            df::air_hit[i] = Wrap(hit + 1, 1, 4);
+        }
     }
     if (df::air_damage[i] >= 2) {
         // A falling aircraft spins: its nose follows a slow swing.
@@ -359,13 +361,24 @@ void keep_off_edges_and_ground(int b)
     }
 }
 
+// Whether the player's lock marker was on this aircraft. Mended: the DOS
+// program tested the lock word itself, which the frame has cleared before the
+// aircraft decide (only the raid bomber and the ground units, slots 2 and up,
+// lock on in between), so a locked fighter never evaded nor flew any of its
+// locked branches. The aircraft go by last frame's lock, the one the player
+// saw on them, which the frame keeps in lock_prev.
+bool was_locked(int b) { return b == df::lock_prev; }
+
+// A locked fighter near its target breaks off along the patrol direction
+// turned a quarter; the patrol direction itself is redrawn now and then on
+// every decision.
 void evade_lock(int b)
 {
-    if (b != df::locked_target || Rand(100) >= df::enemy_skill * 8 + 8) return;
-    if (cur_base != 0 || df::air_bombs[b] >= ENDLESS_BOMBS || df::air_mode != 0) return;
-    if (std::abs(cur_x - df::target_x) > 159) return;
-    df::want_dx = df::patrol_dy;
-    df::want_dy = df::patrol_dx;
+    if (was_locked(b) && Rand(100) < df::enemy_skill * 8 + 8 && cur_base == 0 && df::air_bombs[b] < ENDLESS_BOMBS &&
+        df::air_mode == 0 && std::abs(cur_x - df::target_x) <= 159) {
+        df::want_dx = df::patrol_dy;
+        df::want_dy = df::patrol_dx;
+    }
     if (Rand(50) == 1) {
         df::patrol_dx = Rand(1) * 2 - 1;
         df::patrol_dy = Rand(1) * 2 - 1;
@@ -386,7 +399,7 @@ void vertical_rules(int b)
     const int h = cur_heading;
     const int s = Sign(df::dir_cos8[h]);
     const int t = Sign(df::dir_sin6[h]);
-    const bool locked = b == df::locked_target;
+    const bool locked = was_locked(b);
     const bool crossing = s + df::want_dx != 0 && df::want_dy + t != 0;
     enum { CLOSE, CLOSE_Y, CLIMB, SLOW } from = CLOSE;
     if (cur_y >= 0) {
@@ -559,6 +572,10 @@ bool release_as_player(int type)
     case 7: Weapon_LaunchBallistic(); break;
     default: return false;  // the gun pod, the Porcupine and flares release nothing from another aircraft
     }
+    // Mended: the DOS program chose by the type less one, in 0..9, so a
+    // type-0 bomb (the player's plain free-fall bomb) fell outside the table
+    // and took a projectile slot with another weapon's stale position; it
+    // falls as the free-fall bomb it is (case 0 above).
     return df::column_trigger == 0;
 }
 

@@ -368,7 +368,10 @@ void Building_Update()
         }
     }
     Map_SetTile(df::ambush_col, df::ambush_row, tile);
+    // Mended: the DOS program cleared only the column, and a new point is set
+    // only while both are 0, so a run had one ambush at most.
     df::ambush_col = 0;
+    df::ambush_row = 0;
 }
 
 void Bonus_Spawn()

@@ -318,12 +318,18 @@ void TargetVehicle_Spawn()
     if (v < 0 || v >= TARGET_VEHICLE_CAPACITY) return;
     const int b = (df::map_width - 30) * 16;
     const int c = (mission_word(3) % 1000) * 16;
+    // Every spread is two draws in the order written; C++ leaves the order of
+    // two calls in one expression open, so each is drawn on its own.
+    const auto spread = [] {
+        const int first = Rand(480);
+        return first - Rand(480);
+    };
     int m = b;
-    if (b >= c + Rand(480) - Rand(480)) m = Rand(480) + c - Rand(480);
+    if (b >= c + spread()) m = c + spread();
     int x = 472;
     if (m > 479) {
         x = b;
-        if (b >= Rand(480) + c - Rand(480)) x = Rand(480) + c - Rand(480);
+        if (b >= c + spread()) x = c + spread();
         x -= 8;
     }
     // On the ground of the next column.
@@ -353,7 +359,8 @@ void TargetVehicles_Update()
         const int state = df::tv_state[v];
         if (state >= 2) {
             y += 2 * state - 16;
-            x += Rand(2) - Rand(2);
+            const int right = Rand(2);
+            x += right - Rand(2);   // the wreck drifts, drawn in this order
             df::tv_state[v] = std::min(state + 1, 16);
             if (y > 992) x = 0;
         }

@@ -222,6 +222,7 @@ void Sfx_MissionEvent()
     if (df::event_sfx_rarity > 0 && Rand(40) == 1) return;
     const int r = Rand(10);
     if ((r != 1 && df::mission_number != 0) || df::event_sfx_done != 0) return;
+    // Kept: once a briefed mission; the briefing clears the flag.
     df::event_sfx_done = 1;
     df::event_sfx_timer = 40;
     Sfx_Play(33, 4100, 58, player_x());

@@ -444,6 +444,7 @@ void Story_ShowAsc()
 void Mission_LoadBriefing()
 {
     df::ambush_col = 0;
+    df::ambush_row = 0;   // Mended: the DOS program left the row (one ambush a run)
     df::briefing_word_65948 = 0;
     df::briefing_word_65868 = 0;
     df::briefing_word_65860 = 0;

@@ -1,6 +1,8 @@
 // Host core: process-wide state, the event pump, case-insensitive paths in
 // the game folder and the fatal exit that every failure ends in.
 #include "host.h"
+#include "host_input.h"
+#include "host_record.h"
 
 #include <SDL3/SDL.h>
 
@@ -20,6 +22,8 @@ char* game_dir = nullptr;
 int64_t host_start_ns = 0;
 double quit_after = -1.0;
 int vclock_switch = -1;  // RZ_VCLOCK, looked up once
+HostOptions options;
+bool paused = false;
 
 [[noreturn]] void shutdown_and_exit(int status)
 {
@@ -55,7 +59,57 @@ SDL_EnumerationResult SDLCALL match_entry(void* userdata, const char*, const cha
     return SDL_ENUM_CONTINUE;
 }
 
+bool env_set(const char* name)
+{
+    const char* v = SDL_getenv(name);
+    return v && v[0];
+}
+
+// The machine waits while the window is without focus: in a real window of
+// a player's game, not in headless or scripted runs.
+bool focus_pauses()
+{
+    switch (options.focus_pause) {
+    case HostFocusPause::off: return false;
+    case HostFocusPause::always: return true;
+    case HostFocusPause::windowed: break;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!host_window || !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)
+        return false;
+    return !env_set("RZ_KEYS") && !host_fast_forward() && !host_input_playing();
+}
+
+void dispatch(const SDL_Event& ev)
+{
+    if (ev.type == SDL_EVENT_QUIT) shutdown_and_exit(0);
+    if (ev.type == SDL_EVENT_WINDOW_FOCUS_LOST && focus_pauses()) paused = true;
+    if (ev.type == SDL_EVENT_WINDOW_FOCUS_GAINED) paused = false;
+    host_video_event(&ev);
+    host_input_event(&ev);
+}
+
+// No retraces, no game time and no sound until the focus comes back; the
+// events are still served (a quit, the window being moved or shown).
+void wait_for_focus()
+{
+    const int64_t since = static_cast<int64_t>(SDL_GetTicksNS());
+    host_audio_pause(true);
+    while (paused) {
+        SDL_Event ev;
+        if (SDL_WaitEventTimeout(&ev, 250)) dispatch(ev);
+    }
+    host_audio_pause(false);
+    host_timer_skip(static_cast<int64_t>(SDL_GetTicksNS()) - since);
+}
+
 }  // namespace
+
+void host_set_options(const HostOptions& o) { options = o; }
+
+const HostOptions& host_options() { return options; }
+
+bool host_paused() { return paused; }
 
 bool host_init(const char* dir, int scale, bool fullscreen, bool video)
 {
@@ -78,9 +132,11 @@ bool host_init(const char* dir, int scale, bool fullscreen, bool video)
 
 void host_shutdown()
 {
+    host_record_stop();
     host_audio_close();
     host_input_shutdown();
     host_video_shutdown();
+    paused = false;
     SDL_free(game_dir);
     game_dir = nullptr;
     SDL_Quit();
@@ -89,12 +145,8 @@ void host_shutdown()
 void host_pump()
 {
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_EVENT_QUIT)
-            shutdown_and_exit(0);
-        host_video_event(&ev);
-        host_input_event(&ev);
-    }
+    while (SDL_PollEvent(&ev)) dispatch(ev);
+    if (paused) wait_for_focus();
     host_input_script();
     if (quit_after >= 0.0 && host_script_seconds() >= quit_after)
         shutdown_and_exit(0);

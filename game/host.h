@@ -6,18 +6,40 @@
 // host_audio.cpp  audio device, effect stream, music stream, audio dump
 // host_input.cpp  key events to set-1 scancodes, typematic, gamepad, RZ_KEYS
 // host_timer.cpp  emulated vertical retrace and the virtual clock
+// host_pacing.cpp --vsync: the retrace in step with the display
+// host_record.cpp --record / --play files
 //
 // Everything runs on the main thread except the audio callback, which only
 // calls the render function given to host_audio_open.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 union SDL_Event;
 struct SDL_Window;
 struct SDL_Renderer;
 
 // --- core (host.cpp) ---
+// What the command line sets beyond the game folder and the window size;
+// set before host_init. The defaults are the program without those options.
+enum class HostFocusPause {
+    off,
+    windowed,  // in a real window, without RZ_KEYS, RZ_FAST or a recording played
+    always,    // also headless (tests)
+};
+struct HostOptions {
+    HostFocusPause focus_pause = HostFocusPause::windowed;
+    int music_volume = 100;    // percent, gain of the music stream
+    int effects_volume = 100;  // percent, gain of the effect stream
+    bool integer_scale = false;
+    bool vsync = false;
+};
+void host_set_options(const HostOptions& options);
+const HostOptions& host_options();
+// True while the machine waits for the window to get the focus back.
+bool host_paused();
+
 bool host_init(const char* game_dir, int scale, bool fullscreen, bool video);
 void host_shutdown();
 void host_pump();
@@ -51,6 +73,10 @@ void host_set_frame_source(host_frame_source_fn source);
 void host_present(int64_t retrace);
 // How many presents reached the renderer (unchanged frames are not drawn again).
 int64_t host_video_presents_drawn();
+// Shows the picture on screen once more (with --vsync: waits for a refresh).
+void host_present_again();
+// The refresh rate of the window's display in Hz, 0 when unknown.
+double host_display_refresh_hz();
 
 // --- audio (host_audio.cpp) ---
 // Renders `len` bytes of unsigned 8-bit mono effect samples; runs on SDL's audio thread.
@@ -71,6 +97,12 @@ bool host_music_play(const char* path);
 void host_music_stop();
 // True while a music stream exists (a track was started and not stopped).
 bool host_music_playing();
+// The gains on the two streams (1 = full), -1 for a stream that is not there.
+float host_audio_effects_gain();
+float host_audio_music_gain();
+// Pauses or resumes the device: both streams stop where they are.
+void host_audio_pause(bool pause);
+bool host_audio_paused();
 
 // --- input (host_input.cpp) ---
 using host_kbd_handler_fn = void (*)(uint8_t scancode_byte);
@@ -79,12 +111,18 @@ void host_input_event(const SDL_Event* event);
 void host_input_script();
 void host_input_shutdown();
 bool host_joy_read(int* x, int* y, int* buttons);
+// --pad-map (host_input.h has the form); false with the reason in *error.
+bool host_set_pad_map(const char* text, std::string* error);
 
 // --- timer (host_timer.cpp) ---
 int64_t host_wait_vretrace();
 void host_idle();
 double host_vclock();
+// The emulated retraces so far (what the virtual clock counts).
+int64_t host_retraces();
 // Back to retrace 0 and a virtual clock of 0 (host_init calls it); reads
 // RZ_FAST: with RZ_VCLOCK=1 as well, retrace waits return at once.
 void host_timer_reset();
 bool host_fast_forward();
+// Moves the timer's origin on by a time in which the machine stood still.
+void host_timer_skip(int64_t ns);

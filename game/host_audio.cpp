@@ -24,6 +24,10 @@ Uint8* music_buf = nullptr;
 std::FILE* dump_f = nullptr;
 uint32_t dump_bytes = 0;
 
+float gain_of(int percent) { return static_cast<float>(std::clamp(percent, 0, 100)) / 100.0f; }
+
+float gain_or_none(SDL_AudioStream* stream) { return stream ? SDL_GetAudioStreamGain(stream) : -1.0f; }
+
 void put_le(uint8_t* p, uint32_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -101,7 +105,10 @@ bool host_audio_open(int rate_hz, host_render_fn render)
         else
             std::fprintf(stderr, "cannot write %s\n", dump);
     }
+    // The volume is a gain on the stream: the dump keeps the game's own bytes.
+    SDL_SetAudioStreamGain(mix_stream, gain_of(host_options().effects_volume));
     SDL_SetAudioStreamGetCallback(mix_stream, mix_callback, nullptr);
+    if (host_paused()) SDL_PauseAudioDevice(device);
     return true;
 }
 
@@ -150,6 +157,7 @@ bool host_music_play(const char* path)
     }
     // The whole track goes in at once; flushing lets the stream play out its
     // end, after which it falls silent like a CD track that has ended.
+    SDL_SetAudioStreamGain(music_stream, gain_of(host_options().music_volume));
     SDL_PutAudioStreamData(music_stream, music_buf, static_cast<int>(len));
     SDL_FlushAudioStream(music_stream);
     return true;
@@ -164,3 +172,18 @@ void host_music_stop()
 }
 
 bool host_music_playing() { return music_stream != nullptr; }
+
+float host_audio_effects_gain() { return gain_or_none(mix_stream); }
+
+float host_audio_music_gain() { return gain_or_none(music_stream); }
+
+void host_audio_pause(bool pause)
+{
+    if (!device) return;
+    if (pause)
+        SDL_PauseAudioDevice(device);
+    else
+        SDL_ResumeAudioDevice(device);
+}
+
+bool host_audio_paused() { return device && SDL_AudioDevicePaused(device); }

@@ -7,13 +7,22 @@
 // repeat is emulated (0.5 s delay, 30 repeats a second), held keys are let go
 // when the window loses focus, one gamepad serves as the joystick, and
 // RZ_KEYS can replay a scripted key sequence.
+//
+// A real key reaches the game through a small queue. The game looks at its
+// keys only between retraces (a menu every fourth, a flight every third), so
+// the edges of one key are spaced at least four retraces apart: a tap that
+// the hands make in a few milliseconds is still seen by one read. Scripted
+// keys are not hands and keep their exact times.
 #include "host_input.h"
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "host.h"
 
@@ -24,6 +33,13 @@ constexpr double k_typematic_period_s = 1.0 / 30.0;
 constexpr double k_script_release_s = 0.2;
 constexpr uint8_t k_prefix_extended = 0xE0;
 constexpr uint8_t k_break_bit = 0x80;
+// The slowest reader of the keys (a menu) reads every fourth retrace.
+constexpr int64_t k_min_edge_retraces = 4;
+// Alt waits this long for a Return that would make it Alt+Enter.
+constexpr double k_alt_chord_s = 0.2;
+constexpr int k_alt = 0x38;
+constexpr int k_right_alt = 0x138;
+constexpr int k_return = 0x1C;
 
 host_kbd_handler_fn kbd_handler = nullptr;
 bool held[HOST_KEY_CODES];
@@ -37,6 +53,34 @@ bool script_active = false;
 int pending[HOST_SCRIPT_MAX_KEYS];
 int npending = 0;
 double release_at = 0.0;
+
+// Edges of real keys (keyboard and mapped gamepad buttons) on their way to
+// the game, in the order they happened.
+struct Edge {
+    int code;
+    bool make;
+    int64_t due;  // retrace count from which it may be sent
+};
+std::vector<Edge> edges;
+int64_t last_edge[HOST_KEY_CODES];  // retrace count of the key's last real edge
+bool edge_seen[HOST_KEY_CODES];     // last_edge is set
+bool real_down[HOST_KEY_CODES];     // as the hands hold it
+bool swallowed[HOST_KEY_CODES];     // a key of Alt+Enter: its release is not sent either
+int alt_waiting = 0;                // an Alt whose make waits for a Return
+double alt_since = 0.0;
+
+host_key_observer_fn key_observer = nullptr;
+
+// A recording being played: its entries in order, applied when due.
+std::vector<HostKeyEntry> play_entries;
+size_t play_next = 0;
+
+// --pad-map: gamepad button -> key code (0 = the joystick's own use).
+static_assert(HOST_PAD_BUTTONS == SDL_GAMEPAD_BUTTON_COUNT);
+int pad_keys[HOST_PAD_BUTTONS];
+// A tap of a joystick button counts as held for four retraces, so that a
+// read of the game sees it: the retrace count up to which it does.
+int64_t button_held_until[SDL_GAMEPAD_BUTTON_COUNT] = {};
 
 struct ScancodeKey {
     SDL_Scancode scancode;
@@ -88,8 +132,14 @@ void key_make(int code)
     send(static_cast<uint8_t>(code & 0x7F));
 }
 
+void observe(int code, bool make, double now)
+{
+    if (key_observer) key_observer(code, make, now);
+}
+
 void key_press(int code, double now)
 {
+    observe(code, true, now);
     if (!held[code]) {
         held[code] = true;
         tm_code = code;
@@ -98,8 +148,9 @@ void key_press(int code, double now)
     key_make(code);
 }
 
-void key_release(int code)
+void key_release(int code, double now)
 {
+    observe(code, false, now);
     if (code & HOST_KEY_EXTENDED) send(k_prefix_extended);
     send(static_cast<uint8_t>((code & 0xFF) | k_break_bit));
     held[code] = false;
@@ -116,6 +167,22 @@ void typematic(double now)
     if (now >= tm_next) {
         tm_next = now + k_typematic_period_s;
         key_make(tm_code);
+    }
+}
+
+// One entry of a script or a recording: its keys pressed, released, or
+// pressed and let go 0.2 s later.
+void apply_entry(const HostKeyEntry& e, double now)
+{
+    if (!e.release_only) {
+        for (int i = 0; i < e.count; ++i) key_press(e.codes[i], now);
+        if (!e.press_only) {
+            for (int i = 0; i < e.count; ++i) pending[i] = e.codes[i];
+            npending = e.count;
+            release_at = now + k_script_release_s;
+        }
+    } else if (!e.press_only) {
+        for (int i = e.count - 1; i >= 0; --i) key_release(e.codes[i], now);
     }
 }
 
@@ -137,20 +204,74 @@ void script_step(double now)
         return;
     }
     if (now < e.time) return;
-    if (!e.release_only) {
-        for (int i = 0; i < e.count; ++i) key_press(e.codes[i], now);
-        if (!e.press_only) {
-            for (int i = 0; i < e.count; ++i) pending[i] = e.codes[i];
-            npending = e.count;
-            release_at = now + k_script_release_s;
-        }
-    } else if (!e.press_only) {
-        for (int i = e.count - 1; i >= 0; --i) key_release(e.codes[i]);
-    }
+    apply_entry(e, now);
     if (next)
         script = next;
     else
         drop_script();
+}
+
+// --- real keys ---
+
+// A real key's edge: sent at the next pump, or when the game has had four
+// retraces to see the key's previous edge. Mended: a tap made between two
+// reads of the keys used to vanish.
+void real_edge(int code, bool make, int64_t retrace)
+{
+    int64_t due = retrace;
+    if (edge_seen[code]) due = std::max(due, last_edge[code] + k_min_edge_retraces);
+    last_edge[code] = due;
+    edge_seen[code] = true;
+    edges.push_back({code, make, due});
+}
+
+void real_press(int code, int64_t retrace)
+{
+    if (real_down[code]) return;
+    real_down[code] = true;
+    real_edge(code, true, retrace);
+}
+
+void real_release(int code, int64_t retrace)
+{
+    if (!real_down[code]) return;
+    real_down[code] = false;
+    real_edge(code, false, retrace);
+}
+
+// The Alt that waited for a Return goes to the game after all.
+void alt_goes_through(int64_t retrace)
+{
+    if (!alt_waiting) return;
+    const int code = alt_waiting;
+    alt_waiting = 0;
+    real_edge(code, true, retrace);
+}
+
+void send_due_edges(double now, int64_t retrace)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Edge e = edges[i];
+        // An earlier edge of the same key still waiting holds this one back.
+        bool blocked = e.due > retrace;
+        for (size_t j = 0; j < kept && !blocked; ++j) blocked = edges[j].code == e.code;
+        if (blocked) {
+            edges[kept++] = e;
+            continue;
+        }
+        if (e.make)
+            key_press(e.code, now);
+        else if (held[e.code])
+            key_release(e.code, now);
+    }
+    edges.resize(kept);
+}
+
+void play_step(double now)
+{
+    while (play_next < play_entries.size() && now >= play_entries[play_next].time)
+        apply_entry(play_entries[play_next++], now);
 }
 
 }  // namespace
@@ -193,24 +314,67 @@ bool host_parse_key_entry(const char* text, HostKeyEntry* entry, const char** ne
 
 void host_set_kbd_handler(host_kbd_handler_fn handler) { kbd_handler = handler; }
 
-void host_input_event_at(const SDL_Event* event, double now)
+void host_input_event_at(const SDL_Event* event, double now, int64_t retrace)
 {
     switch (event->type) {
     case SDL_EVENT_WINDOW_FOCUS_LOST:
-        // The keyboard never sees the key go up: let go of everything held.
-        for (int code = 0; code < HOST_KEY_CODES; ++code)
-            if (held[code]) key_release(code);
+        // The keyboard never sees the key go up: let go of everything held,
+        // and forget the edges still on their way.
+        edges.clear();
+        alt_waiting = 0;
+        for (int code = 0; code < HOST_KEY_CODES; ++code) {
+            real_down[code] = false;
+            if (held[code]) key_release(code, now);
+        }
         break;
     case SDL_EVENT_KEY_DOWN: {
         if (event->key.repeat) break;  // the emulated keyboard repeats on its own
-        if (event->key.scancode == SDL_SCANCODE_RETURN && (event->key.mod & SDL_KMOD_ALT)) break;  // fullscreen toggle
         const int code = host_key_code(event->key.scancode);
-        if (code) key_press(code, now);
+        if (code == k_return && (event->key.mod & SDL_KMOD_ALT)) {
+            // Mended: Alt+Enter switches the window; neither key of it
+            // reaches the game (the game fires a rack on Alt), so the Alt
+            // that waited for this Return is dropped with it.
+            swallowed[k_return] = true;
+            if (alt_waiting) swallowed[alt_waiting] = true;
+            alt_waiting = 0;
+            break;
+        }
+        if (!code) break;
+        alt_goes_through(retrace);
+        if ((code == k_alt || code == k_right_alt) && !real_down[code] && !held[code]) {
+            real_down[code] = true;
+            alt_waiting = code;
+            alt_since = now;
+            break;
+        }
+        real_press(code, retrace);
         break;
     }
     case SDL_EVENT_KEY_UP: {
         const int code = host_key_code(event->key.scancode);
-        if (code && held[code]) key_release(code);
+        if (!code) break;
+        if (swallowed[code]) {
+            swallowed[code] = false;
+            real_down[code] = false;
+            break;
+        }
+        if (code == alt_waiting) alt_goes_through(retrace);
+        real_release(code, retrace);
+        break;
+    }
+    case SDL_EVENT_GAMEPAD_BUTTON_DOWN:
+    case SDL_EVENT_GAMEPAD_BUTTON_UP: {
+        if (!gamepad || SDL_GetGamepadID(gamepad) != event->gbutton.which) break;
+        const int button = event->gbutton.button;
+        if (button < 0 || button >= SDL_GAMEPAD_BUTTON_COUNT) break;
+        const bool down = event->type == SDL_EVENT_GAMEPAD_BUTTON_DOWN;
+        if (down) button_held_until[button] = retrace + k_min_edge_retraces;
+        if (const int code = pad_keys[button]) {
+            if (down)
+                real_press(code, retrace);
+            else
+                real_release(code, retrace);
+        }
         break;
     }
     case SDL_EVENT_GAMEPAD_ADDED:
@@ -220,6 +384,9 @@ void host_input_event_at(const SDL_Event* event, double now)
         if (gamepad && SDL_GetGamepadID(gamepad) == event->gdevice.which) {
             SDL_CloseGamepad(gamepad);
             gamepad = nullptr;
+            // A pad pulled out lets go of the keys its buttons held.
+            for (const int code : pad_keys)
+                if (code) real_release(code, retrace);
         }
         break;
     default:
@@ -227,9 +394,12 @@ void host_input_event_at(const SDL_Event* event, double now)
     }
 }
 
-void host_input_event(const SDL_Event* event) { host_input_event_at(event, host_script_seconds()); }
+void host_input_event(const SDL_Event* event)
+{
+    host_input_event_at(event, host_script_seconds(), host_retraces());
+}
 
-void host_input_script_at(double now)
+void host_input_script_at(double now, int64_t retrace)
 {
     typematic(now);
     if (!script_looked_up) {
@@ -238,15 +408,21 @@ void host_input_script_at(double now)
         script = keys ? keys : "";
         script_active = !script.empty();
     }
+    bool script_waits = false;
     if (npending > 0) {
-        if (now < release_at) return;
-        for (int i = npending - 1; i >= 0; --i) key_release(pending[i]);
-        npending = 0;
+        script_waits = now < release_at;
+        if (!script_waits) {
+            for (int i = npending - 1; i >= 0; --i) key_release(pending[i], now);
+            npending = 0;
+        }
     }
-    script_step(now);
+    if (!script_waits) script_step(now);
+    play_step(now);
+    if (alt_waiting && now >= alt_since + k_alt_chord_s) alt_goes_through(retrace);
+    send_due_edges(now, retrace);
 }
 
-void host_input_script() { host_input_script_at(host_script_seconds()); }
+void host_input_script() { host_input_script_at(host_script_seconds(), host_retraces()); }
 
 void host_input_reset(const char* text)
 {
@@ -257,6 +433,36 @@ void host_input_reset(const char* text)
     script_looked_up = true;
     script = text ? text : "";
     script_active = !script.empty();
+    edges.clear();
+    for (int code = 0; code < HOST_KEY_CODES; ++code) {
+        edge_seen[code] = false;
+        real_down[code] = false;
+        swallowed[code] = false;
+    }
+    alt_waiting = 0;
+    play_entries.clear();
+    play_next = 0;
+    for (int64_t& t : button_held_until) t = 0;
+}
+
+void host_set_key_observer(host_key_observer_fn observer) { key_observer = observer; }
+
+void host_input_play(std::vector<HostKeyEntry> entries)
+{
+    play_entries = std::move(entries);
+    play_next = 0;
+    drop_script();
+    script_looked_up = true;  // a recording replaces RZ_KEYS
+}
+
+bool host_input_playing() { return !play_entries.empty(); }
+
+bool host_set_pad_map(const char* text, std::string* error)
+{
+    int keys[SDL_GAMEPAD_BUTTON_COUNT] = {};
+    if (!host_parse_pad_map(text, keys, error)) return false;
+    std::memcpy(pad_keys, keys, sizeof keys);
+    return true;
 }
 
 bool host_key_held(int code) { return code >= 0 && code < HOST_KEY_CODES && held[code]; }
@@ -272,21 +478,100 @@ void host_input_shutdown()
 bool host_joy_read(int* x, int* y, int* buttons)
 {
     if (!gamepad) return false;
+    const int64_t now = host_retraces();
+    // A button given a key by --pad-map is that key only.
+    auto pressed = [now](SDL_GamepadButton b) {
+        if (pad_keys[b]) return false;
+        return SDL_GetGamepadButton(gamepad, b) || now < button_held_until[b];
+    };
     int jx = SDL_GetGamepadAxis(gamepad, SDL_GAMEPAD_AXIS_LEFTX);
     int jy = SDL_GetGamepadAxis(gamepad, SDL_GAMEPAD_AXIS_LEFTY);
-    if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_DPAD_RIGHT))
+    if (pressed(SDL_GAMEPAD_BUTTON_DPAD_RIGHT))
         jx = 32767;
-    else if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_DPAD_LEFT))
+    else if (pressed(SDL_GAMEPAD_BUTTON_DPAD_LEFT))
         jx = -32768;
-    if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_DPAD_DOWN))
+    if (pressed(SDL_GAMEPAD_BUTTON_DPAD_DOWN))
         jy = 32767;
-    else if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_DPAD_UP))
+    else if (pressed(SDL_GAMEPAD_BUTTON_DPAD_UP))
         jy = -32768;
     int b = 0;
-    if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_SOUTH)) b |= 1;
-    if (SDL_GetGamepadButton(gamepad, SDL_GAMEPAD_BUTTON_EAST)) b |= 2;
+    if (pressed(SDL_GAMEPAD_BUTTON_SOUTH)) b |= 1;
+    if (pressed(SDL_GAMEPAD_BUTTON_EAST)) b |= 2;
     *x = jx;
     *y = jy;
     *buttons = b;
+    return true;
+}
+
+namespace {
+
+// Button names as SDL writes them ("a", "dpup", "leftshoulder") and the
+// positions of the face buttons.
+SDL_GamepadButton button_from_name(const std::string& name)
+{
+    static const struct {
+        const char* name;
+        SDL_GamepadButton button;
+    } k_faces[] = {{"south", SDL_GAMEPAD_BUTTON_SOUTH},
+                   {"east", SDL_GAMEPAD_BUTTON_EAST},
+                   {"west", SDL_GAMEPAD_BUTTON_WEST},
+                   {"north", SDL_GAMEPAD_BUTTON_NORTH}};
+    for (const auto& f : k_faces)
+        if (SDL_strcasecmp(name.c_str(), f.name) == 0) return f.button;
+    return SDL_GetGamepadButtonFromString(name.c_str());
+}
+
+// A key by its name ("Space", "Left Alt", "Z") or as an RZ_KEYS code ("1C", "E048").
+int key_from_name(const std::string& name)
+{
+    const SDL_Scancode sc = SDL_GetScancodeFromName(name.c_str());
+    if (sc != SDL_SCANCODE_UNKNOWN) return host_key_code(sc);
+    if (name.size() < 2 || name.size() > 4) return 0;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(name.c_str(), &end, 16);
+    if (*end) return 0;
+    if (v >= 0x100 && v / 256 != k_prefix_extended) return 0;
+    const int code = static_cast<int>(v & 0x7F) | (v / 256 == k_prefix_extended ? HOST_KEY_EXTENDED : 0);
+    return code;
+}
+
+std::string trimmed(const std::string& s)
+{
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+}  // namespace
+
+bool host_parse_pad_map(const char* text, int keys[HOST_PAD_BUTTONS], std::string* error)
+{
+    for (int i = 0; i < SDL_GAMEPAD_BUTTON_COUNT; ++i) keys[i] = 0;
+    const std::string all = text ? text : "";
+    size_t pos = 0;
+    while (pos <= all.size()) {
+        size_t end = all.find(',', pos);
+        if (end == std::string::npos) end = all.size();
+        const std::string pair = all.substr(pos, end - pos);
+        pos = end + 1;
+        if (trimmed(pair).empty()) continue;
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos) {
+            *error = "no \"=\" in \"" + trimmed(pair) + "\"";
+            return false;
+        }
+        const std::string bname = trimmed(pair.substr(0, eq)), kname = trimmed(pair.substr(eq + 1));
+        const SDL_GamepadButton b = button_from_name(bname);
+        if (b == SDL_GAMEPAD_BUTTON_INVALID) {
+            *error = "unknown button \"" + bname + "\"";
+            return false;
+        }
+        const int code = key_from_name(kname);
+        if (!code) {
+            *error = "unknown key \"" + kname + "\"";
+            return false;
+        }
+        keys[b] = code;
+    }
     return true;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 union SDL_Event;
 
@@ -29,12 +31,30 @@ struct HostKeyEntry {
 // (after its ","), or null when this was the last one.
 bool host_parse_key_entry(const char* text, HostKeyEntry* entry, const char** next);
 
-// The input steps with the clock given instead of read.
-void host_input_event_at(const SDL_Event* event, double now);
-void host_input_script_at(double now);
+// The input steps with the clocks given instead of read: `now` the script
+// clock, `retrace` the count of emulated retraces (host_retraces).
+void host_input_event_at(const SDL_Event* event, double now, int64_t retrace);
+void host_input_script_at(double now, int64_t retrace);
 
 // Back to the state at start: nothing held, no typematic key, no pending
 // releases. The script is taken from `script` (null: no script) instead of
 // RZ_KEYS.
 void host_input_reset(const char* script);
 bool host_key_held(int code);
+
+// Called with every key press and release sent to the game (not the
+// typematic repeats), at the script clock: what a recording keeps.
+using host_key_observer_fn = void (*)(int code, bool make, double now);
+void host_set_key_observer(host_key_observer_fn observer);
+
+// Plays recorded entries instead of RZ_KEYS: every entry whose time has come
+// is applied at the next pump.
+void host_input_play(std::vector<HostKeyEntry> entries);
+bool host_input_playing();
+
+// --pad-map: "BUTTON=KEY,..." with SDL's button names (a, b, x, y, back,
+// start, leftshoulder, dpup, ...) or south, east, west, north, and a key by
+// its name (Space, Left Alt, Z) or its RZ_KEYS code (1C, E048). keys[button]
+// gets the key code, 0 for a button left to the joystick.
+inline constexpr int HOST_PAD_BUTTONS = 26;
+bool host_parse_pad_map(const char* text, int keys[HOST_PAD_BUTTONS], std::string* error);

@@ -18,6 +18,20 @@ HostRect host_letterbox(int win_w, int win_h)
     return {0, (win_h - h) / 2, win_w, h};
 }
 
+int host_integer_factor(int win_w, int win_h)
+{
+    if (win_w <= 0 || win_h <= 0) return 0;
+    return std::min(win_w / HOST_FRAME_W, win_h / HOST_FRAME_H);
+}
+
+HostRect host_integer_box(int win_w, int win_h)
+{
+    const int k = host_integer_factor(win_w, win_h);
+    if (k < 1) return host_letterbox(win_w, win_h);
+    const int w = k * HOST_FRAME_W, h = k * HOST_FRAME_H;
+    return {(win_w - w) / 2, (win_h - h) / 2, w, h};
+}
+
 namespace {
 
 // The source index under the centre of destination pixel i of n.

@@ -13,6 +13,13 @@ struct HostRect {
 // centred; the bars on either side stay black.
 HostRect host_letterbox(int win_w, int win_h);
 
+// The largest whole multiple of the frame that fits a window of w x h (0
+// when not even 1x fits).
+int host_integer_factor(int win_w, int win_h);
+// The frame at that multiple, centred with black on every side; the plain
+// letterbox when the window is smaller than the frame.
+HostRect host_integer_box(int win_w, int win_h);
+
 // Stretches source rows [first_row, end_row) of a src_w x src_h frame into
 // `to` of the destination (pitch in pixels). Each destination pixel takes the
 // source pixel under its centre, as a GPU's nearest sampling does. `columns`

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,25 @@ host_frame_source_fn frame_source = nullptr;
 uint32_t shown[HOST_FRAME_W * HOST_FRAME_H];
 bool shown_valid = false;
 int64_t presents_drawn = 0;
+
+// The mouse pointer has no use in the game: hidden in fullscreen, and in a
+// window once the mouse has not moved for two seconds.
+constexpr uint64_t k_cursor_idle_ns = 2'000'000'000;
+uint64_t last_motion_ns = 0;
+bool cursor_hidden = false;
+
+void update_cursor()
+{
+    if (!host_window) return;
+    const bool full = (SDL_GetWindowFlags(host_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool hide = full || SDL_GetTicksNS() - last_motion_ns >= k_cursor_idle_ns;
+    if (hide == cursor_hidden) return;
+    cursor_hidden = hide;
+    if (hide)
+        SDL_HideCursor();
+    else
+        SDL_ShowCursor();
+}
 
 struct SnapshotState {
     bool looked_up = false;
@@ -73,6 +93,67 @@ void snapshot()
     const std::vector<uint8_t> png = png_encode_xrgb(frame, HOST_FRAME_W, HOST_FRAME_H, k_frame_pitch);
     if (!SDL_SaveFile(name, png.data(), png.size()))
         std::fprintf(stderr, "snapshot %s: %s\n", name, SDL_GetError());
+}
+
+// The user's pictures folder: XDG's (user-dirs.dirs) as SDL reads it, else
+// ~/Pictures, the XDG default.
+std::string pictures_folder()
+{
+    if (const char* dir = SDL_GetUserFolder(SDL_FOLDER_PICTURES)) {
+        std::string d = dir;
+        while (d.size() > 1 && d.back() == '/') d.pop_back();
+        return d;
+    }
+    const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME);
+    std::string d = home ? home : ".";
+    if (!d.empty() && d.back() != '/') d += '/';
+    return d + "Pictures";
+}
+
+bool write_png(const std::string& path, const uint32_t* pixels, int w, int h)
+{
+    const std::vector<uint8_t> png = png_encode_xrgb(pixels, w, h, w * 4);
+    if (SDL_SaveFile(path.c_str(), png.data(), png.size())) {
+        std::fprintf(stderr, "screenshot: %s\n", path.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "screenshot %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+}
+
+// PrintScreen: the emulated screen as it is now, once at 1x and once at the
+// largest whole multiple that fits the window, as
+// rzport-YYYY-MM-DD-NNN.png and rzport-YYYY-MM-DD-NNN-Kx.png.
+void screenshot()
+{
+    const std::string dir = pictures_folder();
+    SDL_CreateDirectory(dir.c_str());
+    const std::time_t t = std::time(nullptr);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&t));
+    std::string base;
+    for (int n = 1; n < 100000; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "/rzport-%s-%03d", date, n);
+        base = dir + name;
+        if (!SDL_GetPathInfo((base + ".png").c_str(), nullptr)) break;
+    }
+    if (!write_png(base + ".png", frame, HOST_FRAME_W, HOST_FRAME_H)) return;
+    int w = 0, h = 0;
+    if (!host_window || !SDL_GetWindowSizeInPixels(host_window, &w, &h)) return;
+    const int k = host_integer_factor(w, h);
+    if (k < 2) return;
+    std::vector<uint32_t> big(size_t(HOST_FRAME_W * k) * size_t(HOST_FRAME_H * k));
+    std::vector<int> columns;
+    int first = 0, end = 0;
+    host_scale_nearest(frame, HOST_FRAME_W, HOST_FRAME_H, 0, HOST_FRAME_H, big.data(), HOST_FRAME_W * k,
+                       {0, 0, HOST_FRAME_W * k, HOST_FRAME_H * k}, columns, &first, &end);
+    write_png(base + "-" + std::to_string(k) + "x.png", big.data(), HOST_FRAME_W * k, HOST_FRAME_H * k);
+}
+
+bool is_screenshot_key(const SDL_Event* event)
+{
+    return event->type == SDL_EVENT_KEY_DOWN && !event->key.repeat && event->key.scancode == SDL_SCANCODE_PRINTSCREEN;
 }
 
 // Alt+Enter switches between window and fullscreen; the key's auto-repeat
@@ -138,6 +219,8 @@ bool host_video_init(int scale, bool fullscreen)
     const int h = scale > 0 ? scale * HOST_FRAME_H : 720;
     host_window = SDL_CreateWindow("Talonvane", w, h, SDL_WINDOW_RESIZABLE);
     if (host_window) set_window_icon(host_window);
+    last_motion_ns = SDL_GetTicksNS();
+    cursor_hidden = false;
     if (host_window && !surely_no_gpu()) host_renderer = SDL_CreateRenderer(host_window, nullptr);
     if (host_window && (!host_renderer || renderer_is_software(host_renderer))) {
         destroy_renderer();
@@ -154,10 +237,17 @@ bool host_video_init(int scale, bool fullscreen)
     }
     if (host_renderer) {
         SDL_SetRenderLogicalPresentation(host_renderer, HOST_FRAME_W, HOST_FRAME_H,
-                                         SDL_LOGICAL_PRESENTATION_LETTERBOX);
+                                         host_options().integer_scale ? SDL_LOGICAL_PRESENTATION_INTEGER_SCALE
+                                                                      : SDL_LOGICAL_PRESENTATION_LETTERBOX);
         texture = SDL_CreateTexture(host_renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     HOST_FRAME_W, HOST_FRAME_H);
         if (texture) SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_NEAREST);
+    }
+    if (host_options().vsync) {
+        if (host_renderer)
+            SDL_SetRenderVSync(host_renderer, 1);
+        else
+            SDL_SetWindowSurfaceVSync(host_window, 1);
     }
     if (fullscreen) SDL_SetWindowFullscreen(host_window, true);
     return true;
@@ -175,6 +265,12 @@ void host_video_shutdown()
 void host_video_event(const SDL_Event* event)
 {
     if (event->type >= SDL_EVENT_WINDOW_FIRST && event->type <= SDL_EVENT_WINDOW_LAST) shown_valid = false;
+    // The keyboard of the emulated PC has no code for PrintScreen: the game never sees it.
+    if (is_screenshot_key(event)) screenshot();
+    if (event->type == SDL_EVENT_MOUSE_MOTION) {
+        last_motion_ns = SDL_GetTicksNS();
+        update_cursor();
+    }
     if (!host_window || !is_fullscreen_toggle(event)) return;
     const bool is_fullscreen = (SDL_GetWindowFlags(host_window) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(host_window, !is_fullscreen);
@@ -204,7 +300,8 @@ void present_to_surface()
         while (end > first && same_line(end - 1)) --end;
         if (first == end) return;
     }
-    const HostRect to = host_letterbox(surface->w, surface->h);
+    const HostRect to = host_options().integer_scale ? host_integer_box(surface->w, surface->h)
+                                                     : host_letterbox(surface->w, surface->h);
     SDL_Rect band{to.x, to.y, to.w, to.h};
     const bool direct = surface->format == SDL_PIXELFORMAT_XRGB8888 || surface->format == SDL_PIXELFORMAT_ARGB8888;
     const bool whole = !shown_valid || !direct;
@@ -236,6 +333,7 @@ void present_to_surface()
 void host_present(int64_t retrace)
 {
     if (!frame_source) return;
+    update_cursor();
     const bool composed = frame_source(frame, retrace);
     snapshot();
     if (!host_window || (shown_valid && !composed)) return;
@@ -256,3 +354,27 @@ void host_present(int64_t retrace)
 }
 
 int64_t host_video_presents_drawn() { return presents_drawn; }
+
+void host_present_again()
+{
+    if (!host_window || !shown_valid) return;
+    if (use_surface) {
+        SDL_UpdateWindowSurface(host_window);
+        return;
+    }
+    if (!texture) return;
+    SDL_SetRenderDrawColor(host_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host_renderer);
+    SDL_RenderTexture(host_renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(host_renderer);
+}
+
+double host_display_refresh_hz()
+{
+    if (!host_window) return 0.0;
+    const SDL_DisplayMode* mode = SDL_GetCurrentDisplayMode(SDL_GetDisplayForWindow(host_window));
+    if (!mode) return 0.0;
+    if (mode->refresh_rate_numerator > 0 && mode->refresh_rate_denominator > 0)
+        return double(mode->refresh_rate_numerator) / double(mode->refresh_rate_denominator);
+    return double(mode->refresh_rate);
+}

@@ -82,6 +82,8 @@ void draw_dots()
     const bool crate = df::crate_x > wx;
     const int gx = crate ? int(df::crate_x) : wx;
     const int gy = crate ? int(df::crate_y) : wy;
+    // Kept: the dot needs a world x above 0 (none, or a crate at the map's
+    // left edge, draws nothing).
     if (gx > 0) aircraft_dot(gx, gy, k_dot_grey);
 
     const int air = std::min<int>(df::enemy_air_active, k_enemy_air_slots);

@@ -170,6 +170,14 @@ int Map_FindTile(int value, int x0, int y0, int x1, int y1, int page)
 void Map_LoadMxp()
 {
     df::radar_base_pending = 1;
+    // Mended: the cells that a flak battery, SAM site or gun lifted out of
+    // the last map (an ejection over one, or a mission that ended with one in
+    // play) were put back on the next mission's first frame into whatever map
+    // was loaded by then. A new grid has no lifted cells; a map flown again
+    // keeps its grid, and its cell comes back as before.
+    df::flak_restore_col = 0;
+    df::sam_restore_col = 0;
+    df::gun_restore_col = 0;
     if (!g_MapGrid) Mem_AllocMapBuffers();
     const int32_t loaded = File_LoadWhole(df::map_folder, df::file_name_work, g_PackBuf, 0);
     if (packed_size_of(loaded) > MAP_GRID_SIZE)
@@ -345,6 +353,8 @@ void Parallax_Load(char* name)
     LZW_Unpack(g_PackBuf, static_cast<uint32_t>(loaded), g_ParallaxBuf);
     // The backdrop's colour numbers are stored 64 higher than they are drawn.
     for (uint32_t i = 0; i < k_backdrop_pixels; ++i) g_ParallaxBuf[i] = static_cast<uint8_t>(g_ParallaxBuf[i] - 64);
+    // Kept: the two words take the last byte processed as it stands after
+    // the correction (the drawn colour, not the stored one).
     df::damage_cause = g_ParallaxBuf[k_backdrop_pixels - 1];
     df::photo_counter = g_ParallaxBuf[k_backdrop_pixels - 1];
 

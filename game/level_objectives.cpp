@@ -113,6 +113,8 @@ void show_photograph()
     const std::string caption =
         std::string(df::message_texts[66]) + df::photo_caption_text.c_str() + std::to_string(int(df::photo_counter));
     Text_DrawSmall(160 - Text_WidthSmall(caption.c_str()) / 2, 119, caption.c_str(), 0);
+    // Kept: the ruler's two text rows alternate between the lines drawn, not
+    // between columns, so neighbouring triggers never print over each other.
     bool low = false;
     for (int i = 0; i < 73; ++i) {
         const int column = df::photo_column - 28 + i;
@@ -154,6 +156,9 @@ void Mission_CheckObjectives()
     } else if (mission_word(3) != 0 && df::agent_drop_active == 0) {
         check_aero_target();
     }
+    // Kept: one check a landing. A player standing on the base with an
+    // objective still open (an escort whose convoy has not arrived) takes
+    // off and lands again to be checked again.
     df::landing_hold = 1;
     bool open = false;
     for (int i = 0; i < k_objective_words; ++i)

@@ -145,13 +145,10 @@ int wreck_cell(int e, int f, int debris, int hardness)
     if (flags == FLAGS_DEBRIS_ONLY) return debris;
 
     add_score(int64_t(hardness) * (int64_t(df::difficulty) + 1));
-    // A cell that leaves nothing behind (the sky above all) is not a loss:
-    // fire, debris, smoke and the base's damage belong to cells that break.
-    if (debris == df::blank_tile) return debris;
-
+    // A cell that leaves nothing behind (the blank tile) does not catch fire.
     bool burning = false;
-    if (df::burning_crater_count >= 0 && df::burning_crater_count < BURNING_CRATER_CAPACITY && Rand(10) == 1 &&
-        df::game_mode <= 2) {
+    if (debris != df::blank_tile && df::burning_crater_count >= 0 &&
+        df::burning_crater_count < BURNING_CRATER_CAPACITY && Rand(10) == 1 && df::game_mode <= 2) {
         const int n = df::burning_crater_count;
         df::burning_crater_x[n] = 16 * e - 8;
         df::burning_crater_y[n] = 16 * f - 8;
@@ -170,7 +167,11 @@ int wreck_cell(int e, int f, int debris, int hardness)
     }
     if ((flags & FLAG_SMOKES) && df::crater_smoke_count < SMOKE_LIMIT)
         Particle_Spawn(4096 * e, 4096 * f, 0, 0, 16, 32, 25);
-    if (16 * e >= df::base_left_x && 16 * e <= df::base_right_x && df::gun_hit_attr == 0) {
+    // Mended: a cell that leaves the blank tile (a burst in the open air
+    // over the base) cost the base's 1000 points like a building hit there.
+    // It still explodes and smokes as its flags say.
+    if (debris != df::blank_tile && 16 * e >= df::base_left_x && 16 * e <= df::base_right_x &&
+        df::gun_hit_attr == 0) {
         auto score = df::player_scores[df::current_player];
         score = score < BASE_DAMAGE_PENALTY ? 0 : score - BASE_DAMAGE_PENALTY;
         df::base_damage = df::base_damage + 1;
@@ -267,8 +268,10 @@ void Map_TriggerColumn()
         row = Byte_Get(g_MapMp2, col);
         df::trigger_target_row = row;
         df::trigger_cell_row = row;
-        row = std::min(row, MAP_ROWS - 1);
-        attr = Map_GetTileAttr(col, row, 0);
+        // Kept: the attribute comes from the map's bottom row when the byte
+        // names a row below it, and the emplacement stands at the row named,
+        // off the map (its lifted cell lies past the map's rows).
+        attr = Map_GetTileAttr(col, std::min(row, MAP_ROWS - 1), 0);
     }
     trigger_attr = attr;
 

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "dseg.h"
 #include "game_flow.h"
 #include "host.h"
+#include "host_record.h"
 #include "intro.h"
 #include "lzw.h"
 #include "platform.h"
@@ -26,6 +28,10 @@ struct Options {
     bool fullscreen = false;
     bool intro = true;
     const char* lzw_dump = nullptr;
+    HostOptions host;
+    const char* record = nullptr;
+    const char* play = nullptr;
+    const char* pad_map = nullptr;
 };
 
 int usage(const char* prog)
@@ -35,6 +41,70 @@ int usage(const char* prog)
                  "[--lzw-dump OUTDIR]\n",
                  prog);
     return 2;
+}
+
+// A percentage 0..100, written in decimal and nothing else.
+bool read_percent(const char* text, int* out)
+{
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end || v < 0 || v > 100) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+int bad_value(const char* prog, const char* option, const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s %s\n", prog, option, why.c_str());
+    return usage(prog);
+}
+
+// For the game's getenv and SDL's own copy of the environment alike.
+void set_env(const char* name, const std::string& value)
+{
+    setenv(name, value.c_str(), 1);
+    SDL_SetEnvironmentVariable(SDL_GetEnvironment(), name, value.c_str(), true);
+}
+
+// --play: the recording's seed and keys instead of RZ_SEED and RZ_KEYS, on
+// the virtual clock it was recorded with.
+bool start_playing(const char* prog, const char* path)
+{
+    size_t size = 0;
+    char* data = static_cast<char*>(SDL_LoadFile(path, &size));
+    if (!data) {
+        std::fprintf(stderr, "%s: cannot read recording %s: %s\n", prog, path, SDL_GetError());
+        return false;
+    }
+    const std::string text(data, size);
+    SDL_free(data);
+    HostRecording rec;
+    std::string why;
+    if (!host_parse_recording(text, &rec, &why)) {
+        std::fprintf(stderr, "%s: recording %s: %s\n", prog, path, why.c_str());
+        return false;
+    }
+    set_env("RZ_VCLOCK", "1");
+    if (!rec.seed.empty()) set_env("RZ_SEED", rec.seed);
+    host_input_play(std::move(rec.entries));
+    return true;
+}
+
+// --record: the seed is RZ_SEED's, or the clock's as the game would take it,
+// fixed for the whole run so that the replay draws the same numbers; the
+// keys are timed by the virtual clock, as the replay will be.
+bool start_recording(const char* prog, const char* path)
+{
+    const char* seed = SDL_getenv("RZ_SEED");
+    const std::string s = (seed && seed[0]) ? seed : std::to_string(static_cast<unsigned long>(std::time(nullptr)));
+    set_env("RZ_SEED", s);
+    set_env("RZ_VCLOCK", "1");
+    std::string why;
+    if (!host_record_start(path, s, &why)) {
+        std::fprintf(stderr, "%s: cannot write recording %s: %s\n", prog, path, why.c_str());
+        return false;
+    }
+    return true;
 }
 
 // The packed formats of the game: pictures, sprite banks, tilesets, maps and
@@ -159,10 +229,34 @@ int main(int argc, char** argv)
         } else if (std::strcmp(a, "--lzw-dump") == 0) {
             if (!value(v)) return usage(argv[0]);
             opt.lzw_dump = v;
+        } else if (std::strcmp(a, "--no-focus-pause") == 0) {
+            opt.host.focus_pause = HostFocusPause::off;
+        } else if (std::strcmp(a, "--music-volume") == 0 || std::strcmp(a, "--effects-volume") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            int* volume = a[2] == 'm' ? &opt.host.music_volume : &opt.host.effects_volume;
+            if (!read_percent(v, volume)) return bad_value(argv[0], a, "takes a number from 0 to 100");
+        } else if (std::strcmp(a, "--integer-scale") == 0) {
+            opt.host.integer_scale = true;
+        } else if (std::strcmp(a, "--vsync") == 0) {
+            opt.host.vsync = true;
+        } else if (std::strcmp(a, "--record") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            opt.record = v;
+        } else if (std::strcmp(a, "--play") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            opt.play = v;
+        } else if (std::strcmp(a, "--pad-map") == 0) {
+            if (!value(v)) return usage(argv[0]);
+            std::string why;
+            if (!host_set_pad_map(v, &why)) return bad_value(argv[0], a, why);
+            opt.pad_map = v;
         } else {
             return usage(argv[0]);
         }
     }
     if (opt.lzw_dump) return lzw_dump(opt);
+    host_set_options(opt.host);
+    if (opt.play && !start_playing(argv[0], opt.play)) return 1;
+    if (opt.record && !start_recording(argv[0], opt.record)) return 1;
     return run_game(opt);
 }

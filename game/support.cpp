@@ -63,6 +63,8 @@ constexpr int k_msg_passenger_reached = 41;
 
 constexpr int k_beach = 130;            // the ground attribute a landing force can walk on
 constexpr int k_bottom_row = 63;
+constexpr int k_last_open_attr = 126;   // attributes above it are solid ground
+constexpr int k_world_bottom = 999;     // below it an aircraft has hit the bottom of the map
 constexpr int k_lock_raid = 2;          // the lock marker's slot for the raid bomber
 
 int cam_x() { return df::camera_x; }
@@ -166,7 +168,8 @@ void tow_plane()
         return;
     }
     if (state != -17) {
-        // Not yet ahead of the glider: it taxis out in front of it.
+        // Kept: not yet ahead of the glider, it taxis out in front of it on
+        // the runway; a released tow plane (-17) only climbs away.
         df::tow_frame = 1;
         if (df::player_speed == 0.0f) df::tow_x -= 2;
         df::tow_state = 0;
@@ -186,6 +189,8 @@ void draw_transport()
 {
     const int x = df::transport_x;
     const int y = df::transport_y;
+    // Kept: nothing sets transport_down (missiles bring it down through its
+    // dive word), so in play it falls whole.
     if (!draw_whole({x, y, df::transport_down != 0, k_transport_wreck_a, k_transport_wreck_b},
                     df::transport_wreck_drift))
         return;
@@ -201,12 +206,41 @@ void draw_transport()
                 k_engine + df::frame_parity + 2 * phase);
 }
 
+void end_transport_run()
+{
+    df::transport_active = 0;
+    df::transport_call_x = 0;
+}
+
+// Mended: enemy missiles that wear the transport out set its dive word, and
+// the DOS program then let it fall 16 pixels a frame for the rest of the
+// game, still counted as flying (fighters kept chasing it and no new run
+// could start). Like the other wrecks it now ends: on the ground or the
+// bottom of the map with two explosions, or quietly once it leaves the map.
+// Returns true when the run has ended.
+bool transport_dive_ends()
+{
+    const int x = df::transport_x;
+    const int y = df::transport_y;
+    if (x < 0) {
+        end_transport_run();
+        return true;
+    }
+    const int attr = Map_GetTileAttr(x / 16, Clamp(y / 16, 0, k_bottom_row), 0);
+    if (attr <= k_last_open_attr && y <= k_world_bottom) return false;
+    blast(x - 32, y);
+    blast(x, y);
+    end_transport_run();
+    return true;
+}
+
 void transport()
 {
     draw_transport();
     const int dive = df::transport_dive;
     df::transport_x += 4 * dive - 8;
     df::transport_y += 16 * dive;
+    if (dive != 0 && transport_dive_ends()) return;
     const int x = df::transport_x;
     const int call = df::transport_call_x;
     if (x <= call && call - x <= 159 && x > 3000) df::transport_door = std::min<int>(df::transport_door + 1, 3);
@@ -296,6 +330,7 @@ void ground_force()
         df::ground_force_dir = 1;
     }
     const int step = df::ground_force_step;
+    // Kept: once boarding has begun it goes on though the player moves off.
     if (step >= 4) {
         df::ground_force_step = step + df::ground_force_dir;
         if (df::ground_force_step >= 8) df::ground_force_active = 0;
@@ -337,6 +372,8 @@ void raid_attack()
     df::raid_distance = std::abs(dx) + std::abs(dy);
     df::want_dx = Sign(dx / 8);
     df::want_dy = Sign(dy / 8);
+    // Kept: the facing rule with its flag clear, the marker placed as an
+    // enemy aircraft's.
     Lock_Facing(0);
     Lock_Draw(df::raid_distance, dx, dy, k_lock_raid, 308, 8, 1);
     const int d = df::raid_distance;
@@ -404,6 +441,7 @@ void draw_walker()
     const int sprite = frame >= 3 && kind != 205 && walking != 0 ? frame + k_walker_stride
                                                                  : std::min<int>(frame, 3 * walking) + kind % 500;
     queue_at_world(wx, wy, sprite);
+    // Kept: ground below its feet moves it down a line, ground on its feet up.
     const int column = wx - cam_x() + df::scroll_x;
     const int feet = wy - cam_y() + df::scroll_y;
     if (Video_ReadPixel(column, std::min<int>(feet + 1, 191), df::draw_page_base) != 0) {

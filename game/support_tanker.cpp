@@ -56,13 +56,15 @@ void draw_tanker()
         Sprite_Queue(Clamp(x - cx, 8, 308), Clamp(y - cy, 8, 168), k_pointer_sprite);
         return;
     }
+    // Kept: nothing sets tanker_down; no enemy fire tests the tanker.
     if (df::tanker_down != 0) {
         df::tanker_wreck_drift = wreck(x, y, k_wreck_front, k_wreck_back, df::tanker_wreck_drift);
         return;
     }
     const int phase = df::tanker_phase;
     if (df::tanker_gear > 0 && phase == 0) {
-        // The wheels hang below the body's top-left corner.
+        // Kept: the wheels hang below the body's top-left corner (where the
+        // transport's are, on the same airframe, for a hot spot of 45, 17).
         const int left = x - Sprite_GetX(body) - cx;
         const int gear_y = y - Sprite_GetY(body) + df::tanker_gear + 31 - cy;
         Sprite_Queue(left + 9, gear_y, k_gear_front);

@@ -55,7 +55,11 @@ int ground_row(int col)
     return Byte_Get(g_MapVal, int(MAP_VAL_GROUND) + Clamp(col, 0, last));
 }
 
-int area_random_x() { return Rand(32) + 8 * (area_first() + area_last()) - Rand(32); }
+int area_random_x()
+{
+    const int right = Rand(32);   // the two draws in the order written
+    return right + 8 * (area_first() + area_last()) - Rand(32);
+}
 
 // The aim becomes a random point of the target area when the projectile is
 // over it (the margin compares pixels with columns, as the game did).

@@ -15,6 +15,7 @@
 #include "enemies.h"
 #include "frame.h"
 #include "level.h"
+#include "level_mission.h"
 #include "mission_game.h"
 #include "platform.h"
 #include "temp_dir.h"
@@ -304,11 +305,16 @@ TEST_F(Base, CrewWalkTurnAtTheEndsAndAreKnockedOverByAFastAircraft)
     // drawn walking, with the frame's parity.
     EXPECT_EQ(queued(), (std::vector<Queued>{{false, k_px + 10 - k_cam_x, k_py + 10 - k_cam_y, 465}}));
 
-    // Falling: thrown 4 pixels, then lying still at 470.
+    // Falling: thrown 4 pixels, then lying still at 470; drawn as he lies,
+    // without the walking frames' parity.
     const int sprites[] = {469, 470, 470};
     const int xs[] = {k_px + 12, k_px + 16, k_px + 16};
     for (int f = 0; f < 3; ++f) {
+        const int drawn = df::crew_sprite[0];
+        const int x = df::crew_x[0];
+        Sprite_ClearQueue();
         AirbaseCrew_Update();
+        EXPECT_EQ(queued(), (std::vector<Queued>{{false, x - k_cam_x, k_py + 10 - k_cam_y, drawn}})) << f;
         EXPECT_EQ(df::crew_sprite[0], sprites[f]) << f;
         EXPECT_EQ(df::crew_x[0], xs[f]) << f;
     }
@@ -392,10 +398,44 @@ TEST_F(BaseMap, AmbushPointBecomesTheFirstTileOfItsKind)
     // No tile of that kind: tile 0.
     Map_SetTile(71, 57, 44);
     df::ambush_col = 71;
+    df::ambush_row = 57;
     df::ambush_kind = 2;
     df::ambush_timer = 1;
     Building_Update();
     EXPECT_EQ(Map_GetTile(71, 57), 0);
+}
+
+// The column triggers set an ambush point over solid ground; once its
+// emplacement has risen the next trigger may set another in the same
+// mission, and the next mission's briefing clears a point still pending.
+TEST_F(BaseMap, EveryRisenEmplacementLeavesRoomForTheNextAmbush)
+{
+    constexpr int k_earth = 3, k_flak = 4;
+    g_MapVal[k_earth] = 150;
+    g_MapVal[k_flak] = 131;
+    for (int c = 60; c < 80; ++c) Map_SetTile(c, 58, k_earth);
+    df::mission_number = 1;   // Rand(12) below 1 sets a point
+    const auto trigger = [](int col) {
+        uint32_t s = 1;
+        for (;; ++s) {
+            df::rand_seed = s;
+            if (Rand(12) == 0) break;
+        }
+        df::rand_seed = s;   // the chance's draw sets the point
+        df::player_col = col;
+        df::column_trigger = 57;
+        Map_TriggerColumn();
+    };
+    for (const int col : {70, 75}) {
+        trigger(col);
+        ASSERT_EQ(df::ambush_col, col);
+        ASSERT_EQ(df::ambush_row, 57);
+        df::ambush_kind = 0;
+        int frames = 0;
+        while (df::ambush_col != 0 && ++frames < 200) Building_Update();
+        EXPECT_EQ(Map_GetTile(col, 57), k_flak) << col;
+        EXPECT_EQ(df::ambush_row, 0) << col;
+    }
 }
 
 TEST_F(Base, BaseLossesComeFromTheHangarsAndTheStores)

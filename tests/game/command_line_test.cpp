@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host.h"
+#include "menu_game.h"
 #include "process.h"
 #include "rz_version.h"
 #include "temp_dir.h"
@@ -106,4 +107,39 @@ TEST_F(GamePath, MissingPartsGiveNullUnlessTheLastIsToBeCreated)
     EXPECT_EQ(resolve("music/track03.wav", true), game / "MUSIC/track03.wav");
     EXPECT_EQ(resolve("save/slot1.sav", true), "<null>");
     EXPECT_EQ(resolve("music/new.wav/", true), game / "MUSIC/new.wav");
+}
+
+TEST(CommandLine, HostOptionsTakeTheirValuesOrExitWithTwo)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // the line before the usage, or "" for the usage alone
+    };
+    const Case bad[] = {
+        {{"--music-volume", "101"}, "--music-volume takes a number from 0 to 100"},
+        {{"--effects-volume", "-1"}, "--effects-volume takes a number from 0 to 100"},
+        {{"--effects-volume", "50%"}, "--effects-volume takes a number from 0 to 100"},
+        {{"--pad-map", "a=Space,bogus=Z"}, "--pad-map unknown button \"bogus\""},
+        {{"--pad-map", "start=NoSuchKey"}, "--pad-map unknown key \"NoSuchKey\""},
+        {{"--pad-map", "start"}, "--pad-map no \"=\" in \"start\""},
+        {{"--record"}, ""},
+        {{"--play"}, ""},
+        {{"--music-volume"}, ""},
+    };
+    for (const Case& c : bad) {
+        const ProcessResult r = run_rzport(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[0];
+        const std::string usage = std::string("usage: ") + RZPORT_EXE + k_usage_tail;
+        const std::string want = c.message[0] ? std::string(RZPORT_EXE) + ": " + c.message + "\n" + usage : usage;
+        EXPECT_EQ(r.err, want) << c.args[0];
+    }
+    // Good values start the game (which the quit timer ends at once).
+    TempDir game;
+    write_menu_game(game);
+    const ProcessResult r =
+        run_rzport({"--game-dir", game.path(), "--no-intro", "--no-focus-pause", "--music-volume", "0",
+                    "--effects-volume", "100", "--integer-scale", "--vsync", "--pad-map",
+                    "a = Space, leftshoulder=Left Alt, dpup=E048, north=1C"},
+                   {{"RZ_QUIT_AFTER", "0.5"}, {"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}});
+    EXPECT_EQ(r.status, 0) << r.err;
 }

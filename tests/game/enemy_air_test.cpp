@@ -67,6 +67,7 @@ protected:
         df::player_screen_x = 150;
         df::player_screen_y = 100;
         df::locked_target = -1;
+        df::lock_prev = -1;   // as the frame leaves it when nothing was locked
         df::follow_target = -1;
         df::rand_seed = 4242;
         unsetenv("RZ_SFX_TRACE");
@@ -269,6 +270,85 @@ TEST_F(EnemyAir, TheThirdAircraftFliesStraightAndWrapsRoundTheMap)
     }
 }
 
+// Near the map's seam the aircraft is carried to the player's side: with the
+// camera at the map's left end an aircraft within 159 of P + W16 moves by
+// P - W16; at the right end one within 159 of W16 - P becomes W16 + P - x
+// (P the player's world x, W16 = 3200).
+TEST_F(EnemyAir, SeamCorrectionNearTheMapsEnds)
+{
+    const struct {
+        int camera_x, screen_x, x, x1;
+    } cases[] = {
+        {0, 5, 3100, 3100 + 5 - 3200},
+        {0, 5, 3040, 3040},                  // 165 from P + W16
+        {200, 5, 3100, 3100},                // the camera not at the left end
+        {3100, 150, 50, 3200 + 3250 - 50},
+        {3100, 150, 300, 300},
+        {3000, 150, 50, 50},                 // the camera not at the right end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera_x * 10000 + c.x);
+        SetUp();
+        df::camera_x = c.camera_x;
+        df::player_screen_x = c.screen_x;
+        df::enemy_air_active = 3;
+        place(0, 1600, 300, 8, 5);
+        place(1, 1600, 300, 8, 5);
+        place(2, c.x, 300, 8, 0);   // standing still: only the seam moves it
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_x[2], c.x1);
+    }
+}
+
+// A damaged aircraft (off screen: no drawing draws) worsens when Rand(100)
+// passes 98; going down (damage 2 and more) its pilot bails out once, with
+// Rand(20) = 1, under a parachute falling at -8 in state 1 from where the
+// aircraft was before it moved.
+TEST_F(EnemyAir, DamagedAircraftWorsensAndItsPilotBailsOutOnce)
+{
+    const auto seed_for = [](bool bail, bool worse, int damage) {
+        for (uint32_t s = 1;; ++s) {
+            df::rand_seed = s;
+            const bool b = damage >= 2 && Rand(20) == 1;
+            const bool w = Rand(100) > 98;
+            if (b == bail && w == worse) return s;
+        }
+    };
+    const struct {
+        int damage, bailed;
+        bool bail, worse;
+        int pilots, damage1;
+    } cases[] = {
+        {2, 0, true, false, 1, 2},
+        {2, 0, false, true, 0, 3},
+        {3, 0, true, true, 1, 4},
+        {2, 1, true, false, 0, 2},   // its pilot is out already
+        {1, 0, false, true, 0, 2},   // only hit: no bail-out draw
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage * 10 + c.bailed + (c.bail ? 100 : 0) + (c.worse ? 1000 : 0));
+        SetUp();
+        df::enemy_air_active = 3;
+        place(0, 2400, 300, 8, 5);
+        place(1, 2400, 300, 8, 5);
+        place(2, 2600, 400, 8, 4);
+        df::air_damage[2] = c.damage;
+        le_store<int32_t>(g_dseg + df::record_next.offset + 8, c.bailed);   // the bail-out words start there
+        df::enemy_pilot_count = 0;
+        df::rand_seed = seed_for(c.bail, c.worse, c.damage);
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_damage[2], c.damage1);
+        ASSERT_EQ(df::enemy_pilot_count, c.pilots);
+        if (c.pilots) {
+            EXPECT_EQ(df::enemy_pilot_x[0], 2600);
+            EXPECT_EQ(df::enemy_pilot_y[0], 400);
+            EXPECT_EQ(df::enemy_pilot_vy[0], -8);
+            EXPECT_EQ(df::enemy_pilot_state[0], 1);
+            EXPECT_EQ(le_load<int32_t>(g_dseg + df::record_next.offset + 8), 1);
+        }
+    }
+}
+
 TEST_F(EnemyAir, IntactBurningAndFallingAircraftAreDrawn)
 {
     df::enemy_air_active = 3;
@@ -295,6 +375,13 @@ TEST_F(EnemyAir, IntactBurningAndFallingAircraftAreDrawn)
     EXPECT_TRUE(queued_sprite(201));
     EXPECT_EQ(df::air_hit[2], 1);
     EXPECT_EQ(df::air_smoke_y[2], 168);
+    // The puff sunk out of view keeps its step; it still sinks.
+    df::sprite_queue_count = 0;
+    df::air_smoke_y[2] = 2000;
+    EnemyAir_Update();
+    EXPECT_EQ(df::air_hit[2], 1);
+    EXPECT_FALSE(queued_sprite(198));
+    EXPECT_EQ(df::air_smoke_y[2], 2008);
 
     // Going down: the nose swings toward the spin target and the flames show
     // while it points between 11 and 13.
@@ -323,17 +410,21 @@ protected:
         df::base_right_x = 2000;
         df::bomb_altitude = 10;
     }
+    // A steering table that turns a heading-0 aircraft to want_dx + 4 want_dy
+    // + 5, so the heading afterwards tells which way it wanted to go.
+    static void steer_to_wanted_direction()
+    {
+        for (int k = -5; k <= 5; ++k) {
+            df::steer_dir_index[k] = k + 5;
+            df::steer_turn[k + 5] = k + 5;
+        }
+    }
+    static int heading_for(int dx, int dy) { return dx + 4 * dy + 5; }
 };
 
 TEST_F(EnemyDecision, TheWantedDirectionFollowsTheRules)
 {
-    // The steering table turns a heading-0 aircraft to want_dx + 4 want_dy + 5,
-    // so the heading afterwards tells which way it wanted to go.
-    for (int k = -5; k <= 5; ++k) {
-        df::steer_dir_index[k] = k + 5;
-        df::steer_turn[k + 5] = k + 5;
-    }
-    const auto heading_for = [](int dx, int dy) { return dx + 4 * dy + 5; };
+    steer_to_wanted_direction();
     const struct {
         const char* what;
         int x, y, damage, ground_row;
@@ -368,6 +459,162 @@ TEST_F(EnemyDecision, TheWantedDirectionFollowsTheRules)
     EnemyAir_Update();
     EXPECT_GE(df::air_heading[0], heading_for(-1, 1));
     EXPECT_LE(df::air_heading[0], heading_for(1, 1));
+}
+
+// Locked on in the last frame (the frame keeps that lock in lock_prev), a
+// fighter near its target breaks off along the patrol direction turned a
+// quarter, climbs only when it is low, stops easing its climb when slow, and
+// drops more steeply; unlocked it does none of these.
+TEST_F(EnemyDecision, LastFramesLockChangesHowTheFighterFlies)
+{
+    steer_to_wanted_direction();
+    df::enemy_skill = 12;   // evades whenever it may: Rand(100) < 104
+    df::patrol_dx = 1;
+    df::patrol_dy = -1;
+    const struct {
+        const char* what;
+        int x, y, speed, lock;
+        int heading, climb;
+    } cases[] = {
+        // Within 159 of the player: it turns off along (patrol_dy, patrol_dx).
+        {"evades", 1250, 300, 5, 0, heading_for(-1, 1), 4},
+        {"no lock: chases", 1250, 300, 5, -1, heading_for(-1, -1), 9},
+        {"another slot's lock", 1250, 300, 5, 1, heading_for(-1, -1), 9},
+        // Further off it chases; locked and high it does not climb.
+        {"locked high", 1600, 300, 5, 0, heading_for(-1, -1), 4},
+        {"locked low", 1600, 520, 5, 0, heading_for(-1, -1), 9},
+        // Speed 4: unlocked it climbs harder, locked it keeps its demand.
+        {"slow", 1600, 300, 3, -1, heading_for(-1, -1), 10},
+        {"slow, locked", 1600, 300, 3, 0, heading_for(-1, -1), 4},
+        // Speed 2: it drops, less steeply when locked.
+        {"stalling", 1600, 300, 1, -1, heading_for(-1, 1), 10},
+        {"stalling, locked", 1600, 300, 1, 0, heading_for(-1, 1), 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        df::lock_prev = c.lock;
+        df::locked_target = -1;
+        df::air_mode = 0;
+        place(0, c.x, c.y, 0, c.speed);
+        df::air_missiles[0] = 0;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_heading[0], c.heading);
+        EXPECT_EQ(df::air_climb[0], c.climb);
+    }
+}
+
+// The patrol direction is redrawn on one decision in 51, locked or not: the
+// draw follows the chase-or-patrol draws, and both new signs are drawn x first.
+TEST_F(EnemyDecision, PatrolDirectionIsRedrawnOnEveryDecision)
+{
+    int redraws = 0;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        SetUp();
+        df::difficulty = 1;
+        df::enemy_chase = 1;
+        df::air_turn_skill = 10;
+        place(0, 2400, 300, 0, 5);   // far from the player: no evasion, no attack
+        df::air_missiles[0] = 0;
+        df::patrol_dx = -1;
+        df::patrol_dy = -1;
+        df::lock_prev = -1;
+        // The draws up to the redraw: the chase-or-patrol test (one draw, or
+        // two when the first does not decide), then Rand(50).
+        df::rand_seed = seed;
+        if (Rand(10) <= 2) Rand(10);
+        const bool redraw = Rand(50) == 1;
+        int dx = -1, dy = -1;
+        if (redraw) {
+            dx = Rand(1) * 2 - 1;
+            dy = Rand(1) * 2 - 1;
+        }
+        df::rand_seed = seed;
+        EnemyAir_Update();
+        ASSERT_EQ(df::patrol_dx, dx) << seed;
+        ASSERT_EQ(df::patrol_dy, dy) << seed;
+        redraws += redraw;
+    }
+    EXPECT_GT(redraws, 0);
+}
+
+// The draws of an unlocked fighter's decision, replayed: the chase-or-patrol
+// test (two draws when neither factor counts), the patrol redraw, the dive
+// draw when it is close to its target, the steering draw, and the jink draw
+// with its turn of -1, 0 or +1.
+TEST_F(EnemyDecision, ChaseDiveAndJinkByTheirDraws)
+{
+    // One aircraft at x with the given heading; the seed is left after the
+    // draws that come before the ones a case looks at.
+    const auto prepare = [this](uint32_t seed, int x, int heading) {
+        SetUp();
+        steer_to_wanted_direction();
+        for (int k = -5; k <= 5; ++k) df::steer_turn[8 * 8 + k + 5] = 8;   // heading 8 keeps its heading
+        df::enemy_air_active = 1;
+        place(0, x, 300, heading, 5);
+        df::air_missiles[0] = 0;
+        df::rand_seed = seed;
+        Rand(10);
+        Rand(10);
+        if (Rand(50) == 1) {
+            Rand(1);
+            Rand(1);
+        }
+    };
+    int dives = 0, jinks = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        // Far off (450 to the right): it may jink. Heading 0 wants (-1, -1),
+        // which the table turns to heading 0.
+        prepare(seed, 1600, 0);
+        df::air_turn_skill = 0;
+        Rand(16);
+        int heading = 0;
+        if (Rand(10) <= 3) heading = (Rand(2) - 1) & 15;
+        jinks += heading != 0;
+        df::rand_seed = seed;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_heading[0], heading);
+
+        // Close to the target (100 right, 100 below) flying right: one draw in
+        // four makes it dive (climb 0, mode 2); otherwise it climbs.
+        prepare(seed, 1250, 8);
+        const bool dive = Rand(10) <= 3;
+        dives += dive;
+        df::rand_seed = seed;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_climb[0], dive ? 0 : 9);
+        EXPECT_EQ(df::air_mode, dive ? 2 : 0);
+    }
+    EXPECT_GT(dives, 40);
+    EXPECT_GT(jinks, 20);
+}
+
+// Far from its target a fighter patrols instead of chasing when either draw
+// says so: Rand(10) x the chase word above 2, or Rand(10) x the difficulty
+// above 9 (drawn only when the first does not decide).
+TEST_F(EnemyDecision, FarFighterPatrolsByItsDraws)
+{
+    int patrols = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE(seed);
+        SetUp();
+        steer_to_wanted_direction();
+        df::enemy_air_active = 1;
+        df::enemy_chase = 1;
+        df::difficulty = 1;
+        df::patrol_dx = 1;   // the patrol goes right and down, the chase left and up
+        df::patrol_dy = 1;
+        place(0, 2400, 300, 0, 5);   // 1250 from the player
+        df::air_missiles[0] = 0;
+        df::rand_seed = seed;
+        const bool patrol = Rand(10) > 2 || Rand(10) > 9;
+        patrols += patrol;
+        df::rand_seed = seed;
+        EnemyAir_Update();
+        EXPECT_EQ(df::air_heading[0], patrol ? heading_for(1, 1) : heading_for(-1, -1));
+    }
+    EXPECT_GT(patrols, 100);
+    EXPECT_LT(patrols, 200);
 }
 
 TEST_F(EnemyDecision, ShotDownFighterScoresAndTheNextOneComesIn)

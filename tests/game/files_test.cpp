@@ -10,6 +10,7 @@
 #include "exit_capture.h"
 #include "files.h"
 #include "host.h"
+#include "level.h"
 #include "temp_dir.h"
 
 TEST(DosPath, EightThreeForm)
@@ -180,4 +181,11 @@ TEST_F(GameFiles, ReRegisteringABufferTakesNoNewSlot)
     File_SetBufferCapacity(a, 8);
     p = a;
     EXPECT_EQ(File_LoadWhole("data/", "six.dat", p, 0), 6);
+
+    // The table as the map buffers (allocated once a run) left it: the
+    // tests after this one load into them in the same process.
+    File_ForgetBufferCapacities();
+    if (g_MapBuf) File_SetBufferCapacity(g_MapBuf, MAP_BUF_SIZE);
+    if (g_MapVal) File_SetBufferCapacity(g_MapVal, MAP_VAL_SIZE);
+    if (g_MapMp2) File_SetBufferCapacity(g_MapMp2, MAP_MP2_SIZE);
 }

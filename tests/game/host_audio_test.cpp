@@ -50,6 +50,21 @@ void set_env(const char* name, const std::string& value)
 
 uint16_t le16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
+// One second of 44.1 kHz 16-bit stereo silence, as the ripper writes it, as TRACK02.WAV.
+void write_silent_track(const TempDir& dir)
+{
+    const uint32_t data = 44100 * 4;
+    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
+                                4, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        wav[4 + i] = uint8_t((data + 36) >> (8 * i));
+        wav[40 + i] = uint8_t(data >> (8 * i));
+    }
+    wav.resize(44 + data);
+    dir.write("TRACK02.WAV", wav);
+}
+
 class Audio : public ::testing::Test {
 protected:
     void SetUp() override
@@ -152,17 +167,7 @@ TEST_F(Audio, UnwritableDumpIsReportedAndSoundGoesOn)
 TEST_F(Audio, MusicPlaysAWavFileAndReportsAMissingOne)
 {
     TempDir dir;
-    // One second of 44.1 kHz 16-bit stereo silence, as the ripper writes it.
-    const uint32_t data = 44100 * 4;
-    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0,
-                                4, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        wav[4 + i] = uint8_t((data + 36) >> (8 * i));
-        wav[40 + i] = uint8_t(data >> (8 * i));
-    }
-    wav.resize(44 + data);
-    dir.write("TRACK02.WAV", wav);
+    write_silent_track(dir);
 
     EXPECT_FALSE(host_music_play((dir / "TRACK02.WAV").c_str()));  // no device yet
     ASSERT_TRUE(host_audio_open(19920, counter_render));
@@ -188,4 +193,32 @@ TEST(AudioOff, NothingOpensWithoutTheAudioSubsystem)
     host_audio_unlock();
     EXPECT_FALSE(host_music_play("x.wav"));
     host_audio_close();
+}
+
+TEST_F(Audio, VolumesAreGainsOnTheStreamsAndTheDumpKeepsTheGamesBytes)
+{
+    TempDir dir;
+    write_silent_track(dir);
+    const struct {
+        int effects, music;
+        float effects_gain, music_gain;
+    } cases[] = {{100, 100, 1.0f, 1.0f}, {0, 50, 0.0f, 0.5f}, {30, 70, 0.3f, 0.7f}};
+    for (const auto& c : cases) {
+        HostOptions o;
+        o.effects_volume = c.effects;
+        o.music_volume = c.music;
+        host_set_options(o);
+        g_next = 0;
+        g_rendered = 0;
+        set_env("RZ_AUDIO_DUMP", dir / "fx.wav");
+        ASSERT_TRUE(host_audio_open(19920, counter_render));
+        ASSERT_TRUE(host_music_play((dir / "TRACK02.WAV").c_str()));
+        EXPECT_FLOAT_EQ(host_audio_effects_gain(), c.effects_gain) << c.effects;
+        EXPECT_FLOAT_EQ(host_audio_music_gain(), c.music_gain) << c.music;
+        wait_for_bytes(4096);
+        host_audio_close();
+        EXPECT_GE(check_dump(dir / "fx.wav", 19920), 4096u) << c.effects;  // the counter, byte for byte
+    }
+    host_set_options({});
+    EXPECT_EQ(host_audio_effects_gain(), -1.0f);
 }

@@ -15,9 +15,17 @@
 namespace {
 
 std::vector<uint8_t> g_bytes;
-void record(uint8_t b) { g_bytes.push_back(b); }
+std::vector<int64_t> g_byte_retraces;  // the retrace count each byte was sent at
+int64_t g_retrace = 0;
+void record(uint8_t b)
+{
+    g_bytes.push_back(b);
+    g_byte_retraces.push_back(g_retrace);
+}
 
 using Bytes = std::vector<uint8_t>;
+
+constexpr double k_period_s = 0.016683217477656404;
 
 class Keyboard : public ::testing::Test {
 protected:
@@ -32,7 +40,11 @@ protected:
         host_input_reset(script);
         host_set_kbd_handler(record);
         g_bytes.clear();
+        g_byte_retraces.clear();
     }
+    // The retrace count at script time `now`, as a game waiting for every retrace has it.
+    static int64_t retrace_at(double now) { return static_cast<int64_t>(now / k_period_s); }
+    // An event and the pump's script step after it.
     static void key(SDL_EventType type, SDL_Scancode sc, double now, SDL_Keymod mod = 0, bool repeat = false)
     {
         SDL_Event e;
@@ -42,7 +54,9 @@ protected:
         e.key.mod = mod;
         e.key.down = (type == SDL_EVENT_KEY_DOWN);
         e.key.repeat = repeat;
-        host_input_event_at(&e, now);
+        g_retrace = retrace_at(now);
+        host_input_event_at(&e, now, g_retrace);
+        host_input_script_at(now, g_retrace);
     }
     static void down(SDL_Scancode sc, double now = 0, SDL_Keymod mod = 0) { key(SDL_EVENT_KEY_DOWN, sc, now, mod); }
     static void up(SDL_Scancode sc, double now = 0, SDL_Keymod mod = 0) { key(SDL_EVENT_KEY_UP, sc, now, mod); }
@@ -51,12 +65,15 @@ protected:
         SDL_Event e;
         std::memset(&e, 0, sizeof e);
         e.type = type;
-        host_input_event_at(&e, 0);
+        host_input_event_at(&e, 0, 0);
     }
     // Pumps every 2 ms from `from` up to and including `to`.
     static void pump(double from, double to)
     {
-        for (int i = int(from * 500 + 0.5); i <= int(to * 500 + 0.5); ++i) host_input_script_at(i * 0.002);
+        for (int i = int(from * 500 + 0.5); i <= int(to * 500 + 0.5); ++i) {
+            g_retrace = retrace_at(i * 0.002);
+            host_input_script_at(i * 0.002, g_retrace);
+        }
     }
 };
 
@@ -116,29 +133,97 @@ TEST_F(Keyboard, HeldKeyRepeatsAfterHalfASecondThirtyTimesASecond)
 
 TEST_F(Keyboard, ExtendedKeysSendThePrefix)
 {
-    down(SDL_SCANCODE_UP);
-    up(SDL_SCANCODE_UP);
-    down(SDL_SCANCODE_KP_ENTER);
-    up(SDL_SCANCODE_KP_ENTER);
-    down(SDL_SCANCODE_RALT);
-    up(SDL_SCANCODE_RALT);
+    down(SDL_SCANCODE_UP, 0.0);
+    up(SDL_SCANCODE_UP, 0.1);
+    down(SDL_SCANCODE_KP_ENTER, 0.2);
+    up(SDL_SCANCODE_KP_ENTER, 0.3);
+    down(SDL_SCANCODE_RALT, 0.4);
+    up(SDL_SCANCODE_RALT, 0.5);
+    pump(0.5, 0.6);  // an Alt on its own reaches the game when it is let go
     EXPECT_EQ(g_bytes, (Bytes{0xE0, 0x48, 0xE0, 0xC8, 0xE0, 0x1C, 0xE0, 0x9C, 0xE0, 0x38, 0xE0, 0xB8}));
 }
 
-TEST_F(Keyboard, AltEnterReachesTheGameOnlyAsAlt)
+TEST_F(Keyboard, AltEnterDoesNotReachTheGame)
 {
-    down(SDL_SCANCODE_LALT, 0, SDL_KMOD_LALT);
-    down(SDL_SCANCODE_RETURN, 0, SDL_KMOD_LALT);
-    key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_RETURN, 0, SDL_KMOD_LALT, true);
-    up(SDL_SCANCODE_RETURN, 0, SDL_KMOD_LALT);
-    up(SDL_SCANCODE_LALT);
-    EXPECT_EQ(g_bytes, (Bytes{0x38, 0xB8}));
+    // Alt+Enter switches the window; the game binds Alt to a weapon rack, so
+    // neither key may reach it, whichever Alt and however long it is held.
+    for (SDL_Scancode alt : {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}) {
+        const SDL_Keymod mod = alt == SDL_SCANCODE_LALT ? SDL_KMOD_LALT : SDL_KMOD_RALT;
+        g_bytes.clear();
+        down(alt, 1.0, mod);
+        pump(1.0, 1.1);
+        down(SDL_SCANCODE_RETURN, 1.1, mod);
+        key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_RETURN, 1.2, mod, true);
+        pump(1.1, 1.4);
+        up(SDL_SCANCODE_RETURN, 1.4, mod);
+        pump(1.4, 2.0);
+        up(alt, 2.0);
+        pump(2.0, 3.0);
+        EXPECT_EQ(g_bytes, Bytes{}) << alt;
+        EXPECT_FALSE(host_key_held(0x38) || host_key_held(0x138));
+    }
 
+    // Alt alone, tapped or held, is the game's; so is Return alone.
     g_bytes.clear();
-    down(SDL_SCANCODE_RETURN);
-    key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_RETURN, 0, 0, true);  // SDL's own repeat is not the keyboard's
-    up(SDL_SCANCODE_RETURN);
+    down(SDL_SCANCODE_LALT, 4.0, SDL_KMOD_LALT);
+    up(SDL_SCANCODE_LALT, 4.01);
+    pump(4.01, 4.5);
+    down(SDL_SCANCODE_LALT, 5.0, SDL_KMOD_LALT);
+    pump(5.0, 5.5);
+    EXPECT_EQ(g_bytes, (Bytes{0x38, 0xB8, 0x38}));
+    up(SDL_SCANCODE_LALT, 5.5);
+    g_bytes.clear();
+    down(SDL_SCANCODE_RETURN, 6.0);
+    key(SDL_EVENT_KEY_DOWN, SDL_SCANCODE_RETURN, 6.1, 0, true);  // SDL's own repeat is not the keyboard's
+    up(SDL_SCANCODE_RETURN, 6.2);
     EXPECT_EQ(g_bytes, (Bytes{0x1C, 0x9C}));
+    // Another key pressed while Alt waits sends Alt first.
+    g_bytes.clear();
+    down(SDL_SCANCODE_LALT, 7.0, SDL_KMOD_LALT);
+    down(SDL_SCANCODE_Z, 7.05, SDL_KMOD_LALT);
+    EXPECT_EQ(g_bytes, (Bytes{0x38, 0x2C}));
+}
+
+TEST_F(Keyboard, EveryEdgeOfARealKeyStaysFourRetracesForTheGameToRead)
+{
+    // The menus read the keys every fourth retrace: a tap shorter than that
+    // is held until four retraces after its make, and a quick second tap
+    // waits for the game to have seen the first one end.
+    struct Case {
+        const char* name;
+        std::vector<double> edges_s;   // down, up, down, up... (seconds from 1.0)
+        std::vector<int64_t> sent_at;  // retraces after the first make
+    };
+    const Case cases[] = {
+        {"instant tap", {0, 0}, {0, 4}},
+        {"30 ms tap", {0, 0.03}, {0, 4}},
+        {"100 ms hold", {0, 0.1}, {0, 6}},
+        {"double tap", {0, 0.005, 0.01, 0.015}, {0, 4, 8, 12}},
+        {"second tap after a long hold", {0, 0.2, 0.21, 0.22}, {0, 12, 16, 20}},
+    };
+    const double t0 = 1.0;
+    for (const Case& c : cases) {
+        start(nullptr);
+        for (size_t i = 0; i < c.edges_s.size(); ++i)
+            key(i % 2 ? SDL_EVENT_KEY_UP : SDL_EVENT_KEY_DOWN, SDL_SCANCODE_DOWN, t0 + c.edges_s[i]);
+        pump(t0, t0 + 0.5);
+        std::vector<int64_t> sent;
+        Bytes codes;
+        for (size_t i = 0; i < g_bytes.size(); ++i) {
+            if (g_bytes[i] == 0xE0) continue;
+            codes.push_back(g_bytes[i]);
+            sent.push_back(g_byte_retraces[i] - retrace_at(t0));
+        }
+        Bytes want;
+        for (size_t i = 0; i < c.sent_at.size(); ++i) want.push_back(i % 2 ? 0xD0 : 0x50);
+        EXPECT_EQ(codes, want) << c.name;
+        EXPECT_EQ(sent, c.sent_at) << c.name;
+    }
+    // A script is not a pair of hands: its release comes 0.2 s after the press.
+    start("1:E050");
+    pump(0, 2);
+    ASSERT_EQ(g_bytes.size(), 4u);
+    EXPECT_EQ(g_byte_retraces[3] - g_byte_retraces[1], retrace_at(1.2) - retrace_at(1.0));
 }
 
 TEST_F(Keyboard, FocusLossReleasesHeldKeysInCodeOrder)
@@ -161,7 +246,7 @@ TEST_F(Keyboard, HeldStateChangesWithoutAHandler)
     host_set_kbd_handler(nullptr);
     down(SDL_SCANCODE_LCTRL);
     EXPECT_TRUE(host_key_held(0x1D));
-    up(SDL_SCANCODE_LCTRL);
+    up(SDL_SCANCODE_LCTRL, 0.1);
     EXPECT_FALSE(host_key_held(0x1D));
     EXPECT_TRUE(g_bytes.empty());
 }
@@ -234,12 +319,12 @@ TEST_F(Keyboard, ScriptPressesAndReleasesOnTime)
     pump(1.2, 1.2);
     EXPECT_EQ(g_bytes, (Bytes{0x1C, 0x9C}));
     g_bytes.clear();
-    host_input_script_at(4.0);
+    host_input_script_at(4.0, 239);
     EXPECT_EQ(g_bytes, (Bytes{0xE0, 0x48, 0x39}));
     EXPECT_TRUE(host_key_held(0x148));
     EXPECT_TRUE(host_key_held(0x39));
     g_bytes.clear();
-    host_input_script_at(6.0);  // the typematic repeat of Space first, then the release of Up
+    host_input_script_at(6.0, 359);  // the typematic repeat of Space first, then the release of Up
     EXPECT_EQ(g_bytes, (Bytes{0x39, 0xE0, 0xC8}));
     EXPECT_TRUE(host_key_held(0x39));
 }
@@ -247,13 +332,13 @@ TEST_F(Keyboard, ScriptPressesAndReleasesOnTime)
 TEST_F(Keyboard, ScriptHandlesOneEntryPerPump)
 {
     start("0:2p,0:3p,0:2r+3r,0:4p+5r");
-    host_input_script_at(0);
-    host_input_script_at(0);
+    host_input_script_at(0, 0);
+    host_input_script_at(0, 0);
     EXPECT_EQ(g_bytes, (Bytes{0x02, 0x03}));
-    host_input_script_at(0);
+    host_input_script_at(0, 0);
     EXPECT_EQ(g_bytes, (Bytes{0x02, 0x03, 0x83, 0x82}));  // released in reverse order
-    host_input_script_at(0);  // both suffixes: nothing is sent
-    host_input_script_at(0);
+    host_input_script_at(0, 0);  // both suffixes: nothing is sent
+    host_input_script_at(0, 0);
     EXPECT_EQ(g_bytes.size(), 4u);
 }
 

@@ -75,3 +75,43 @@ TEST(Scale, NearestPicksThePixelUnderEachCentreAndOnlyInTheBand)
         EXPECT_EQ(y1 - y0, rows) << c.win_w << "x" << c.win_h;
     }
 }
+
+// --integer-scale: the largest whole multiple that fits, bars on every side,
+// and every source pixel becomes a k x k square.
+TEST(Scale, IntegerScalePicksTheLargestWholeMultipleAndCentres)
+{
+    struct Case {
+        int w, h, k;
+        HostRect want;
+    };
+    const Case cases[] = {
+        {960, 720, 3, {0, 0, 960, 720}},         {1280, 1024, 4, {0, 32, 1280, 960}},
+        {1920, 1080, 4, {320, 60, 1280, 960}},   {2560, 1440, 6, {320, 0, 1920, 1440}},
+        {959, 720, 2, {159, 120, 640, 480}},     {1000, 700, 2, {180, 110, 640, 480}},
+        {320, 240, 1, {0, 0, 320, 240}},         {641, 2000, 2, {0, 760, 640, 480}},
+        {200, 150, 0, {0, 0, 200, 150}},         {0, 0, 0, {0, 0, 0, 0}},
+    };
+    const std::vector<uint32_t> src = numbered_frame();
+    constexpr uint32_t k_canary = 0xDEADBEEF;
+    for (const Case& c : cases) {
+        EXPECT_EQ(host_integer_factor(c.w, c.h), c.k) << c.w << "x" << c.h;
+        const HostRect r = host_integer_box(c.w, c.h);
+        EXPECT_EQ(r.x, c.want.x) << c.w << "x" << c.h;
+        EXPECT_EQ(r.y, c.want.y) << c.w << "x" << c.h;
+        EXPECT_EQ(r.w, c.want.w) << c.w << "x" << c.h;
+        EXPECT_EQ(r.h, c.want.h) << c.w << "x" << c.h;
+        if (c.k < 1 || c.w > 1300) continue;
+        std::vector<uint32_t> dst(size_t(c.w) * c.h, k_canary);
+        std::vector<int> columns;
+        int y0 = 0, y1 = 0;
+        host_scale_nearest(src.data(), HOST_FRAME_W, HOST_FRAME_H, 0, HOST_FRAME_H, dst.data(), c.w, r, columns, &y0,
+                           &y1);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                const uint32_t want =
+                    inside ? src[size_t((y - r.y) / c.k) * HOST_FRAME_W + size_t((x - r.x) / c.k)] : k_canary;
+                ASSERT_EQ(dst[size_t(y) * c.w + x], want) << c.w << "x" << c.h << " at " << x << "," << y;
+            }
+    }
+}

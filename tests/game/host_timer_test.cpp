@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -126,8 +127,74 @@ TEST(Retrace, AKeyPressedDuringAWaitReachesTheGameBeforeTheWaitEnds)
         EXPECT_EQ(g_bytes, std::vector<uint8_t>{0x1E}) << delay_ms;
         SDL_Event up = key_event(SDL_EVENT_KEY_UP, SDL_SCANCODE_A);
         SDL_PushEvent(&up);
-        host_wait_vretrace();
+        // The game has four retraces to see each edge of a real key.
+        for (int i = 0; i < 8; ++i) host_wait_vretrace();
     }
     host_set_kbd_handler(nullptr);
     host_shutdown();
+}
+
+namespace {
+
+void silence(uint8_t* out, int len) { std::fill(out, out + len, uint8_t(0x80)); }
+
+void push_window_event(SDL_EventType type)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.window.windowID = SDL_GetWindowID(host_window);
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(FocusPause, TheMachineWaitsSilentlyWhileTheWindowHasNoFocus)
+{
+    using clock = std::chrono::steady_clock;
+    struct Case {
+        HostFocusPause mode;
+        bool waits;
+    };
+    // Headless (the dummy driver) a default run never waits.
+    for (const Case c : {Case{HostFocusPause::always, true}, Case{HostFocusPause::windowed, false},
+                         Case{HostFocusPause::off, false}}) {
+        HostOptions o;
+        o.focus_pause = c.mode;
+        host_set_options(o);
+        ASSERT_TRUE(host_init(".", 1, false, true)) << SDL_GetError();
+        ASSERT_TRUE(host_audio_open(19920, silence));
+        host_wait_vretrace();
+        const double v0 = host_vclock();
+        const int64_t r0 = host_retraces();
+        push_window_event(SDL_EVENT_WINDOW_FOCUS_LOST);
+        bool paused_meanwhile = false, silent_meanwhile = false;
+        std::thread focus([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            paused_meanwhile = host_paused();
+            silent_meanwhile = host_audio_paused();
+            push_window_event(SDL_EVENT_WINDOW_FOCUS_GAINED);
+        });
+        const auto t0 = clock::now();
+        host_wait_vretrace();
+        const double waited = std::chrono::duration<double>(clock::now() - t0).count();
+        focus.join();
+        EXPECT_EQ(host_retraces() - r0, 1) << int(c.mode);
+        EXPECT_EQ(paused_meanwhile, c.waits) << int(c.mode);
+        EXPECT_EQ(silent_meanwhile, c.waits) << int(c.mode);
+        if (c.waits)
+            EXPECT_GE(waited, 0.29);
+        else
+            EXPECT_LT(waited, 0.2);
+        EXPECT_FALSE(host_audio_paused());
+        // The time without focus is no game time: the next idle step finds
+        // at most a retrace or two gone by.
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.waits ? 0 : 300));
+        for (int i = 0; i < 5; ++i) host_wait_vretrace();
+        const double v1 = host_vclock();
+        host_idle();
+        EXPECT_LE(host_vclock() - v1, 2.5 * 0.016683217477656404) << int(c.mode);
+        EXPECT_NEAR(v1 - v0, 6 * 0.016683217477656404, 1e-9);
+        host_shutdown();
+    }
+    host_set_options({});
 }

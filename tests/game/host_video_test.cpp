@@ -6,9 +6,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "host.h"
+#include "png_reader.h"
 #include "png_writer.h"
 #include "temp_dir.h"
 #include "video.h"
@@ -217,4 +220,94 @@ TEST(Png, ChunksCarryTheirCrc)
     EXPECT_EQ(be32(png, 29), 0xFDD49A73u);
     EXPECT_EQ(std::string(png.end() - 8, png.end() - 4), "IEND");
     EXPECT_EQ(be32(png, png.size() - 4), 0xAE426082u);
+}
+
+namespace {
+
+std::vector<uint8_t> g_game_bytes;
+void game_keyboard(uint8_t b) { g_game_bytes.push_back(b); }
+
+}  // namespace
+
+TEST(ScreenshotDeathTest, PrintScreenSavesTheScreenInThePicturesFolderAndNeverReachesTheGame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TempDir home;
+            const std::string shots = home / "Shots";
+            home.write("user-dirs.dirs", "XDG_PICTURES_DIR=\"" + shots + "\"\n");
+            setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+            if (!host_init(".", 3, false, true)) std::exit(10);
+            Video_Init();
+            Video_SetModeX();
+            dac[3] = 63;  // colour 1 red
+            Video_FillRect(0, 0, 9, 9, 1);
+            host_set_kbd_handler(game_keyboard);
+            host_wait_vretrace();
+            for (int i = 0; i < 2; ++i) {
+                SDL_Event e = key_down(SDL_SCANCODE_PRINTSCREEN, 0, false);
+                SDL_PushEvent(&e);
+                e.type = SDL_EVENT_KEY_UP;
+                e.key.down = false;
+                SDL_PushEvent(&e);
+                for (int r = 0; r < 6; ++r) host_wait_vretrace();
+            }
+            host_shutdown();
+            if (!g_game_bytes.empty()) std::exit(11);
+            char date[16];
+            const std::time_t t = std::time(nullptr);
+            std::strftime(date, sizeof date, "%Y-%m-%d", std::localtime(&t));
+            const std::string first = shots + "/rzport-" + date + "-001";
+            const RgbImage one = png_read_rgb(read_file(first + ".png"));
+            if (one.width != 320 || one.height != 240) std::exit(12);
+            if (one.at(9, 9) != 0xFF0000 || one.at(10, 9) != 0 || one.at(9, 10) != 0) std::exit(13);
+            const RgbImage three = png_read_rgb(read_file(first + "-3x.png"));
+            if (three.width != 960 || three.height != 720) std::exit(14);
+            for (int y = 0; y < 720; y += 7)
+                for (int x = 0; x < 960; x += 5)
+                    if (three.at(x, y) != one.at(x / 3, y / 3)) std::exit(15);
+            if (!file_exists(shots + "/rzport-" + date + "-002.png")) std::exit(16);
+            std::fprintf(stderr, "ok\n");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "screenshot: .*/Shots/rzport-[0-9-]*-001.png\nscreenshot: .*-001-3x.png\n.*ok");
+}
+
+TEST(Window, IntegerScaleLetterboxesOnEverySideAndTheCursorHides)
+{
+    HostOptions o;
+    o.integer_scale = true;
+    host_set_options(o);
+    ASSERT_TRUE(host_init(".", 3, false, true)) << SDL_GetError();
+    Video_Init();
+    Video_SetModeX();
+    dac[3] = 63;  // colour 1 red
+    Video_FillRect(0, 0, 9, 9, 1);
+    SDL_SetWindowSize(host_window, 1000, 700);
+    SDL_SyncWindow(host_window);
+    host_pump();
+    host_present(0);
+    SDL_Surface* s = SDL_GetWindowSurface(host_window);
+    ASSERT_NE(s, nullptr);
+    auto pixel = [s](int x, int y) { return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF; };
+    // Twice the frame (640 x 480) in the middle of 1000 x 700.
+    EXPECT_EQ(pixel(179, 110), 0u);
+    EXPECT_EQ(pixel(180, 109), 0u);
+    EXPECT_EQ(pixel(180, 110), 0xFF0000u);
+    EXPECT_EQ(pixel(199, 129), 0xFF0000u);
+    EXPECT_EQ(pixel(200, 129), 0u);
+    EXPECT_EQ(pixel(199, 130), 0u);
+    // In a window the pointer shows while the mouse moves; in fullscreen never.
+    SDL_Event motion{};
+    motion.type = SDL_EVENT_MOUSE_MOTION;
+    host_video_event(&motion);
+    EXPECT_TRUE(SDL_CursorVisible());
+    SDL_SetWindowFullscreen(host_window, true);
+    SDL_SyncWindow(host_window);
+    host_present(1);
+    EXPECT_FALSE(SDL_CursorVisible());
+    host_shutdown();
+    host_set_frame_source(nullptr);
+    host_set_options({});
 }

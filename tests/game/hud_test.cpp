@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dseg_fields.h"
 #include "flow_files.h"
@@ -97,6 +99,42 @@ TEST_F(HudText, BriefingOverlayWrapsAndAppendsTheConvoysVehicles)
     Hud_DrawBriefing();
     EXPECT_GT(df::briefing_row, 8);
     EXPECT_STREQ(df::briefing_line, "IIIIIIIIIIIIIIIIIIIIIIIIIIIIIIII");
+}
+
+// Where the texts stand: each HUD text centred on x scroll_x + 160 (half its
+// width to the left, rounded down) at y scroll_y + 46 + 8 a line; each
+// briefing line centred alike at y scroll_y + 8 row + 10 from row 7. The
+// expected screen is the same texts drawn at those places.
+TEST_F(HudText, TextsCentredOnTheViewAtTheirLines)
+{
+    auto expect_same_as = [](const std::vector<std::pair<std::string, int>>& lines, int first_y) {
+        std::vector<uint8_t> got(vram, vram + VRAM_SIZE);
+        std::memset(vram, 0, VRAM_SIZE);
+        int y = first_y;
+        for (const auto& [text, step] : lines) {
+            Text_DrawSmall(3 + 160 - Text_WidthSmall(text.c_str()) / 2, y, text.c_str(), 1);
+            y += step;
+        }
+        for (uint32_t i = 0; i < VRAM_SIZE; ++i) ASSERT_EQ(got[i], vram[i]) << "address " << i / 4 << " plane " << i % 4;
+    };
+    Hud_PushMessage("FUEL LOW");
+    Hud_PushMessage("I");
+    Hud_DrawMessages();
+    expect_same_as({{"FUEL LOW", 8}, {"I", 8}}, 5 + 46);
+
+    std::memset(vram, 0, VRAM_SIZE);
+    df::briefing_text.set("FLY EAST ALONG THE COAST AND BOMB THE BRIDGE");
+    Hud_DrawBriefing();
+    std::vector<std::pair<std::string, int>> lines;
+    std::string rest = "FLY EAST ALONG THE COAST AND BOMB THE BRIDGE";
+    while (!rest.empty()) {
+        const int fit = Text_FitWidth(rest.c_str(), 160);
+        const size_t take = fit >= 1 && Text_WidthSmall(rest.c_str()) >= 160 ? size_t(fit) + 1 : rest.size();
+        lines.push_back({rest.substr(0, take), 8});
+        rest.erase(0, take);
+    }
+    ASSERT_GT(lines.size(), 1u);
+    expect_same_as(lines, 5 + 8 * 7 + 10);
 }
 
 TEST_F(HudText, WeaponMessageLeavesTheRightRacksText)

@@ -133,6 +133,23 @@ TEST_F(MapTriggers, EachEmplacementTakesItsCellUntilTheNextTrigger)
     }
 }
 
+// An offset trigger whose column names a row below the map reads the
+// attribute in the bottom row; the gun stands at the row named, and the
+// bottom row keeps its tile.
+TEST_F(MapTriggers, AnOffsetTriggerBelowTheMapPutsItsGunOffTheMap)
+{
+    attrs(EMPLACEMENT, 133, EMPLACEMENT, 0, 0);
+    Map_SetTile(30, MAP_ROWS - 1, EMPLACEMENT);
+    g_MapMp2[30] = 70;
+    df::player_col = 20;
+    df::column_trigger = 160 + 10;
+    Map_TriggerColumn();
+    EXPECT_EQ(df::gun_col, 30);
+    EXPECT_EQ(df::gun_row, 70);
+    EXPECT_EQ(df::gun_restore_row, 70);
+    EXPECT_EQ(Map_GetTile(30, MAP_ROWS - 1), EMPLACEMENT);
+}
+
 TEST_F(MapTriggers, AlertAndMarkerCells)
 {
     attrs(6, 134, 6, 0, 0);
@@ -189,6 +206,26 @@ TEST_F(MapTriggers, AnAmbushPointOverSolidGround)
     df::rand_seed = seed;
     Map_TriggerColumn();
     EXPECT_EQ(df::ambush_col, 0);
+
+    // After mission 30 the emplacement may also be of the third kind: a draw
+    // of 0..2 instead of 0..1 (from a seed where the chance holds and the
+    // wider draw gives 2).
+    uint32_t wide = 1;
+    for (;; ++wide) {
+        df::rand_seed = wide;
+        if (Rand(12) == 0 && Rand(2) == 2) break;
+    }
+    for (int mission : {30, 31}) {
+        SCOPED_TRACE(mission);
+        df::mission_number = mission;
+        df::ambush_col = 0;
+        df::ambush_row = 0;
+        df::column_trigger = 30;
+        df::rand_seed = wide;
+        Map_TriggerColumn();
+        df::rand_seed = seed_after(wide, 1);
+        EXPECT_EQ(df::ambush_kind, mission > 30 ? 2 : Rand(1));
+    }
 }
 
 // A projectile's hit looks at the column ahead of the player: the weapons of
@@ -283,6 +320,40 @@ TEST_F(MapTriggers, AnAirBurstOverTheBaseCostsNothing)
     EXPECT_EQ(Map_GetTile(15, 40), SKY);
     EXPECT_EQ(score(), 5000);
     EXPECT_EQ(df::base_damage, 0);
+}
+
+// A cell that leaves the blank tile does not burn and costs the base
+// nothing, but explodes, smokes and drops its debris in a secondary
+// explosion as its flags say.
+TEST_F(MapTriggers, ACellThatLeavesNothingStillExplodesAndSmokes)
+{
+    constexpr int FUEL = 6;
+    attrs(FUEL, 150, SKY, 5, 0x10 | 4);
+    Map_SetTile(15, 40, FUEL);
+    g_MapVal[MAP_VAL_GROUND + 15] = 45;   // the cell floats above the ground: nothing caves in
+    df::base_left_x = 160;
+    df::base_right_x = 320;
+    df::player_scores[0] = 5000;
+    df::burning_crater_count = 0;
+    df::rand_seed = seed_giving(10, 1);   // a fire, were one drawn
+    df::crater_secondary = 1;
+    crater(15, 40, 100);
+
+    EXPECT_EQ(Map_GetTile(15, 40), SKY);
+    EXPECT_EQ(score(), 5000 + 5);
+    EXPECT_EQ(df::base_damage, 0);
+    EXPECT_EQ(df::burning_crater_count, 0);
+    ASSERT_EQ(df::secondary_explosions, 1);
+    EXPECT_EQ(df::secondary_x[0], 15 * 16);
+    EXPECT_EQ(df::secondary_y[0], 40 * 16);
+    // The debris of the secondary explosion (the sky is not solid: from its
+    // own row), then the smoke.
+    ASSERT_EQ(df::particle_count, 2);
+    EXPECT_EQ(df::particle_table[0], 4096 * 15 - 2048);
+    EXPECT_EQ(df::particle_table[1], 40 * 4096);
+    EXPECT_EQ(df::particle_table[6], 21);
+    EXPECT_EQ(df::particle_table[8], 4096 * 15);
+    EXPECT_EQ(df::particle_table[14], 25);
 }
 
 // The ground above a crater caves in down to the old ground row; a hard cell
@@ -388,6 +459,33 @@ TEST_F(MapTriggers, SecondaryExplosionsGoOffWhereTheyWereQueued)
     Map_SecondaryExplosions();
     EXPECT_EQ(df::blast_w, 2000);
     EXPECT_EQ(Map_GetTile(30, 40), HOLE);
+}
+
+// On uneven ground the spread goes on into a column of debris only where
+// that column's ground row is not below the crater's row.
+TEST_F(MapTriggers, TheSpreadStopsAtLowerGround)
+{
+    struct Case {
+        int ground18;
+        int score, ground_after;
+    };
+    const Case cases[] = {
+        {30, 5 + 50 + 0 + 45 + 50, 40},   // level: column 18 falls in as well
+        {41, 5 + 50 + 0 + 45, 41},        // its ground lies below row 40: the spread stops at 19
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground18);
+        SetUp();
+        for (int col = 17; col <= 21; ++col) column(col, col == 18 ? c.ground18 : 30);
+        Map_SetTile(19, 39, SKY);
+        Map_SetTile(19, 40, HOLE);
+        Map_SetTile(18, 40, HOLE);
+        crater(20, 40, 1000);
+        EXPECT_EQ(score(), c.score);
+        EXPECT_EQ(ground(18), c.ground_after);
+        EXPECT_EQ(ground(19), 40);
+        EXPECT_EQ(ground(17), 30);
+    }
 }
 
 // --- the gun sight's ray ---------------------------------------------------------

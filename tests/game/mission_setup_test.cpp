@@ -273,8 +273,12 @@ TEST_F(Briefing, ReadsTheRecordAndDecodesItsWords)
     write_mission_file(game, 0, {MissionRecord{}, m});
     start("3.0:1C");
     df::mission_number = 1;
+    df::ambush_col = 12;   // an ambush point still pending from the last mission
+    df::ambush_row = 30;
     Mission_LoadBriefing();
 
+    EXPECT_EQ(df::ambush_col, 0);
+    EXPECT_EQ(df::ambush_row, 0);
     EXPECT_EQ(df::briefing_text.get(), MissionRecord{}.briefing);
     EXPECT_EQ(std::string(df::requested_map_name), "FIELD");
     EXPECT_EQ(df::map_variant, 3);   // of two trailing digits the first stays the variant

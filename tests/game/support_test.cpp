@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "dseg_fields.h"
+#include "enemies.h"
+#include "frame.h"
 #include "level.h"
 #include "platform.h"
+#include "player.h"
 #include "sprite_queue_reader.h"
 #include "sprite_writer.h"
 #include "support.h"
 #include "video.h"
+#include "weapons.h"
 
 namespace {
 
@@ -215,6 +219,34 @@ TEST_F(Support, TransportDropsParatroopersOverTheCallPoint)
     }
 }
 
+// Whole, the transport is its body for the phase (305 + phase), the door,
+// the engine at the phase's offset (411 + parity + 2 x phase), and, only in
+// phase 0, the undercarriage lowered by what is left of it.
+TEST_F(Support, TransportIsDrawnByItsPhase)
+{
+    for (int phase = 0; phase < 3; ++phase) {
+        SetUp();
+        df::game_data_pairs_d[phase] = 10 + phase;
+        df::game_data_pairs_c[phase] = 20 + phase;
+        player_at(5000, 500);   // the view's corner at (4840, 400)
+        df::transport_active = 1;
+        df::transport_x = 5000;   // drawn before it moves
+        df::transport_y = 500;
+        df::transport_phase = phase;
+        df::transport_timer = 40;
+        df::transport_gear = 3;
+        df::transport_door = 1;
+        df::frame_parity = 1;
+        step();
+        std::vector<Queued> want;
+        if (phase == 0) want = {{160 - 36, 100 + 3 + 14, 409}, {160 - 13, 100 + 3 + 14, 410}};
+        want.push_back({160 + 12, 100 + 17, 419});
+        want.push_back({160, 100, 305 + phase});
+        want.push_back({160 + 10 + phase, 100 + 20 + phase, 411 + 1 + 2 * phase});
+        EXPECT_EQ(queued(), want) << "phase " << phase;
+    }
+}
+
 // Shot down it is a wreck in two halves that drift apart.
 TEST_F(Support, ShotDownTransportIsAWreck)
 {
@@ -228,6 +260,90 @@ TEST_F(Support, ShotDownTransportIsAWreck)
     EXPECT_TRUE(was_queued(309));
     EXPECT_FALSE(was_queued(305));
     EXPECT_EQ(df::transport_wreck_drift, 1);
+}
+
+namespace {
+bool hold_everything(const char*) { return false; }
+bool only_support(const char* routine) { return std::string(routine) == "SupportAircraft_Update"; }
+
+// One whole frame of the mission loop, with the routines of other areas let
+// through by `hook`.
+bool mission_frame(FrameCallHook hook)
+{
+    Player_BuildPlaneTables(0);
+    df::plane_chosen = 1;
+    df::camera_x_limit = df::map_width * 16;
+    df::stall_top_y = 9999;
+    df::stall_limit = 64;
+    df::fuel = 5000;
+    df::bonus_threshold = 1 << 30;
+    Frame_SetCallHook(hook);
+    const bool ran = Mission_Frame();
+    Frame_SetCallHook(nullptr);
+    return ran;
+}
+}  // namespace
+
+// Enemy missiles wear the transport down (8 hits' worth, 3..6 each) until it
+// dives; the dive ends on the ground with two explosions, the fighters go
+// back to the player, and the next call of a transport run starts a new one.
+
+TEST_F(Support, TransportDownedByMissilesCrashesAndTheNextCallStartsANewRun)
+{
+    beach(0, 399);   // solid ground along the bottom row
+    player_at(1000, 200);
+    df::base_right_x = 6000;
+    // As the frame starts a run.
+    df::transport_active = 1;
+    df::transport_call_x = 5000;
+    df::transport_x = 6000;
+    df::transport_y = 971;
+    df::transport_speed = 8;
+    df::transport_gear = 4;
+    // A fighter far off decides on this frame's parity.
+    df::enemy_air_active = 1;
+    df::air_x[0] = 3000;
+    df::air_y[0] = 300;
+
+    int hits = 0;
+    while (df::transport_dive == 0 && hits < 3) {
+        step();
+        ASSERT_TRUE(EnemyMissile_Launch(df::transport_x, df::transport_y, 0, 30));
+        EnemyMissiles_Update();
+        ++hits;
+    }
+    ASSERT_EQ(df::transport_dive, 1);
+    EXPECT_GE(hits, 2);
+    df::frame_parity = 0;
+    EnemyAir_Update();
+    EXPECT_EQ(df::target_x, df::transport_x) << "fighters go for a transport in the air";
+
+    int falls = 0;
+    while (df::transport_active != 0 && ++falls < 200) {
+        const int x = df::transport_x;
+        step();
+        if (df::transport_active != 0) {
+            EXPECT_EQ(df::transport_x, x - 4);
+        }
+    }
+    ASSERT_EQ(df::transport_active, 0) << "the dive ends";
+    EXPECT_LT(falls, 80);
+    EXPECT_EQ(df::transport_call_x, 0);
+    EXPECT_EQ(df::last_blast, 2000) << "it crashes with the wrecks' explosions";
+    EXPECT_GE(df::transport_y / 16, 62) << "on the ground row or below";
+
+    df::frame_parity = 0;
+    EnemyAir_Update();
+    EXPECT_EQ(df::target_x, player_x()) << "the fighters chase the player again";
+
+    // An explosion of code -30 calls the next run; the frame starts it.
+    Explosion_Damage(4000, 900, 0, 0, -30, 0);
+    EXPECT_EQ(df::transport_call_x, 4000);
+    ASSERT_TRUE(mission_frame(hold_everything));
+    EXPECT_EQ(df::transport_active, 1);
+    EXPECT_EQ(df::transport_x, 6000);
+    EXPECT_EQ(df::transport_dive, 0);
+    EXPECT_EQ(df::transport_speed, 8);
 }
 
 // --- B52 ---------------------------------------------------------------------
@@ -355,6 +471,32 @@ TEST_F(Support, GroundForceBoardsTheAircraft)
 
 // --- raid bomber ---------------------------------------------------------------
 
+// Every 20001 points of campaign score bring one raid: a raid that leaves the
+// map unharmed is not followed by another until the score has earned it.
+TEST_F(Support, ScoreBringsOneRaidPerTwentyThousandPoints)
+{
+    df::map_width = 60;
+    df::base_left_x = 300;
+    df::base_right_x = 500;
+    player_at(200, 900);
+    df::enemy_air_active = 1;   // no escort to spawn
+    df::mission_score = 45000;
+    std::vector<int> starts;
+    for (int f = 0; f < 400; ++f) {
+        ASSERT_TRUE(mission_frame(only_support));
+        // A raid starts at the map's left end, after the support aircraft
+        // have moved: a new one may follow an old one within the frame.
+        if (df::raid_active != 0 && df::raid_x == 1) starts.push_back(f);
+        if (f == 250) df::mission_score = 65000;   // 20000 more: enough for a third
+        ASSERT_EQ(df::raid_down, 0);
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0], 0);
+    EXPECT_GT(starts[1], starts[0] + 50) << "the second waits for the first to leave";
+    EXPECT_GT(starts[2], 250) << "the third waits for its score";
+    EXPECT_EQ(df::raid_score_counter, 65000 - 3 * 20001);
+}
+
 // It flies right at 8 pixels a frame, bombs the base on even frames from 319
 // before it to its right end, climbs 2 a frame past it up to y -1600 and is
 // gone past the map's right end.
@@ -459,6 +601,42 @@ TEST_F(Support, RaidBomberFiresMissiles)
             EXPECT_EQ(df::flares_active, 0);
             EXPECT_EQ(df::rand_seed, seed) << "no draw when the other tests fail";
         }
+    }
+}
+
+// The raid bomber shows the lock marker (slot 2) while the player faces it and
+// it is within 1200 (the racks carry nothing of longer range): sprite 155,
+// 156 within gun range, at the bomber's screen point held inside the view.
+TEST_F(Support, RaidBomberCarriesTheLockMarkerWhenFaced)
+{
+    struct Case { int dx, dy, facing; int locked, sprite; Queued marker; };
+    const Case cases[] = {
+        {-600, 0, 0, 2, 155, {8, 100, 155}},        // ahead of a left-facing aircraft
+        {-300, 0, 0, 2, 156, {8, 100, 156}},        // in gun range
+        {-100, 0, 0, 2, 156, {60, 100, 156}},       // in view: at its point
+        {-100, -40, 0, -1, -5, {0, 0, 0}},          // above the line the player faces
+        {-1300, 0, 0, -1, 0, {0, 0, 0}},            // out of range
+        {600, 0, 0, -1, -5, {0, 0, 0}},             // behind
+        {600, 0, 16, 2, 155, {308, 100, 155}},      // ahead of a right-facing one
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::dir16_dx_table[0] = -8;   // facing left
+        df::dir16_dx_table[8] = 8;    // facing right
+        df::player_dir_half = c.facing;
+        df::locked_target = -1;
+        df::lock_sprite = -5;
+        df::raid_active = 1;
+        df::raid_missiles = 0;
+        player_at(5000, -1400);
+        df::raid_x = 5000 + c.dx - 8;   // before its move of 8 to the right
+        df::raid_y = -1400 + c.dy + 2;  // and its climb of 2
+        step();
+        EXPECT_EQ(df::locked_target, c.locked) << c.dx;
+        EXPECT_EQ(df::lock_sprite, c.sprite) << c.dx;
+        bool shown = false;
+        for (const Queued& q : queued()) shown |= q == c.marker;
+        EXPECT_EQ(shown, c.locked == 2) << c.dx;
     }
 }
 
@@ -627,6 +805,69 @@ TEST_F(Passenger, RidesAConvoyVehicleAndIsLostWithIt)
 }
 
 // Walking to its goal it stops on the beach and waves (kind 205).
+// Riding an enemy convoy vehicle to its destination (column word 3 +- 2),
+// the passenger is carried off with it: lost, as with a wreck.
+TEST_F(Passenger, CarriedOffWhenItsVehicleReachesTheDestination)
+{
+    beach(0, 399);   // the bottom row solid under the road
+    g_SpriteTab[300] = truck.data();
+    df::vehicle_sprite_ids[0] = 300;
+    df::mission_words[3] = 320;     // x 5088 is within two columns of it
+    df::mission_words[17] = 992;    // the road
+    df::convoy_count = 1;
+    df::convoy_x[0] = 5000;
+    df::convoy_y[0] = 992;
+    df::convoy_speed[0] = 2;
+    df::walker_stop[0] = 0;
+    df::walker_kind = 672;
+    player_at(3000, 500);
+    int frames = 0;
+    while (df::cargo_lost == 0 && ++frames < 200) {
+        Convoy_Update();
+        if (df::convoy_count > 0) {
+            EXPECT_EQ(df::walker_kind, 672);
+        }
+        step();
+        if (df::cargo_lost == 0) {
+            EXPECT_EQ(df::walker_x, df::convoy_x[0]) << "it rides on the roof";
+        }
+    }
+    EXPECT_EQ(df::convoy_count, 0);
+    EXPECT_EQ(df::cargo_lost, 1);
+    EXPECT_EQ(df::mission_value, 0);
+    EXPECT_EQ(df::walker_col, 0);
+    EXPECT_EQ(last_message(), "LOST");
+    // 88 pixels at 2 every second frame.
+    EXPECT_NEAR(frames, 88, 2);
+}
+
+// The passenger's picture: walking, frames 3 and 4 are the striding pictures
+// 217 and 218 (which alternate); otherwise the kind's own pictures up to
+// frame 3 x walking, a waving passenger (205) among them.
+TEST_F(Passenger, WalkingAndStandingFrames)
+{
+    struct Case { int walking, kind, frame; int sprite, next; };
+    const Case cases[] = {
+        {1, 172, 3, 217, 4}, {1, 172, 4, 218, 3},
+        {0, 172, 3, 172, 0},   // standing: the kind's first picture, and frame 0
+        {1, 205, 3, 208, -1},  // waving
+        {1, 172, 1, 173, -1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::walker_ride_convoy = c.walking;
+        df::walker_kind = c.kind;
+        df::walker_frame = c.frame;
+        player_at(3000, 900);
+        step();
+        ASSERT_FALSE(queued().empty());
+        EXPECT_EQ(queued()[0], (Queued{160, 190, c.sprite})) << c.kind << " " << c.frame;
+        if (c.next >= 0) {
+            EXPECT_EQ(df::walker_frame, c.next) << c.kind << " " << c.frame;
+        }
+    }
+}
+
 TEST_F(Passenger, StopsAndWavesOnTheBeach)
 {
     beach(190, 190);

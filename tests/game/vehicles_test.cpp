@@ -252,6 +252,37 @@ TEST_F(Vehicles, LinkedConvoyDestroyedCountsDownTheObjective)
     EXPECT_EQ(word(10), 0);
 }
 
+// Off the edge of the ground (the tile under it open) a vehicle falls: each
+// of its moves adds its state to y (the road's ground following holds it
+// within 4 of the road) and Rand(1) to the state, so once it has begun it is
+// a hit vehicle that stops and is destroyed. Its twin over solid ground keeps
+// its state and drives on.
+TEST_F(Vehicles, VehicleOffTheGroundFallsAndIsDestroyed)
+{
+    for (int c = 50; c < 60; ++c)
+        for (int r = GROUND_ROW; r < MAP_ROWS; ++r) Map_SetTile(c, r, 0);
+    set_word(17, 600);
+    add_vehicle(800, 607, 2);    // over column 51, open
+    add_vehicle(1200, 607, 2);   // over column 76, solid
+    int frames = 0;
+    bool stopped = false;
+    while (df::convoy_count == 2 && ++frames < 400) {
+        const int x = df::convoy_x[0];
+        const bool hit = df::convoy_state[0] > 0;
+        Convoy_Update();
+        if (df::convoy_count < 2) break;
+        if (hit) {
+            stopped = true;
+            EXPECT_EQ(df::convoy_x[0], x) << "a hit vehicle stops, frame " << frames;
+            EXPECT_GE(df::convoy_state[0], 1);
+        }
+        EXPECT_EQ(df::convoy_state[1], 0);
+    }
+    EXPECT_TRUE(stopped);
+    ASSERT_EQ(df::convoy_count, 1) << "the falling one is destroyed";
+    EXPECT_GT(df::convoy_x[0], 1200) << "the other drives on";
+}
+
 TEST_F(Vehicles, EscortedVehicleReachesItsDestination)
 {
     df::escort_mission = 1;
@@ -446,6 +477,55 @@ TEST_F(Vehicles, TargetVehicleClimbsOverDrawnGround)
     }
 }
 
+// On screen a target vehicle is drawn at its screen point and, with
+// Rand(1000) above 995, fires by its state: state 0 a missile (when the
+// player is more than 90 away and fewer than 4 fly) and a shell, state 1 a
+// shell only, a wreck nothing.
+TEST_F(Vehicles, TargetVehicleOnScreenFiresByItsState)
+{
+    struct Case { int state, in_flight, screen_x; int missiles, shells; };
+    const Case cases[] = {
+        {0, 0, 300, 1, 1}, {0, 4, 300, 0, 1}, {0, 0, 160, 0, 1},   // 36 from the player: no missile
+        {1, 0, 300, 0, 1}, {2, 0, 300, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::camera_x = 64;
+        df::camera_col = 4;
+        df::camera_y = 512;
+        df::camera_row = 32;
+        df::player_screen_x = c.screen_x;
+        df::player_screen_y = 100;
+        df::target_vehicle_count = 1;
+        df::tv_x[0] = 200;
+        df::tv_y[0] = 600;
+        df::tv_state[0] = c.state;
+        df::enemy_missile_count = c.in_flight;
+        uint32_t seed = 1;
+        for (;; ++seed) {
+            df::rand_seed = seed;
+            Rand(10);
+            if (Rand(1000) > 995) break;
+        }
+        df::rand_seed = seed;
+        Sprite_ClearQueue();
+        TargetVehicles_Update();
+        ASSERT_GE(df::sprite_queue_count, 1);
+        const Queued q = queued()[0];
+        EXPECT_EQ(q.x, 200 - 64);
+        EXPECT_EQ(q.y, 600 - 512);
+        EXPECT_EQ(df::enemy_missile_count, c.in_flight + c.missiles) << c.state;
+        EXPECT_EQ(df::shell_count, c.shells) << c.state;
+        if (c.missiles == 1) {
+            EXPECT_EQ(df::enemy_missile_x[0], 200);
+            EXPECT_EQ(df::enemy_missile_y[0], 601 - 32);   // from where it has sunk to (nothing drawn under it)
+            EXPECT_GE(df::enemy_missile_target[0], 1);
+            EXPECT_LE(df::enemy_missile_target[0], 3);
+            EXPECT_EQ(df::enemy_missile_life[0], 15);
+        }
+    }
+}
+
 // A wreck rises, then falls ever faster until it leaves the map below 992;
 // the vehicle that takes its slot keeps its own state.
 TEST_F(Vehicles, DestroyedTargetVehicleFallsOutOfTheTable)
@@ -458,10 +538,18 @@ TEST_F(Vehicles, DestroyedTargetVehicleFallsOutOfTheTable)
     df::tv_y[1] = 610;
     df::tv_state[1] = 0;
     // States 2..16 move it by -12, -10, ..., +16 (to 630 after 15 frames),
-    // then 16 a frame: past 992 on the 23rd more.
+    // then 16 a frame: past 992 on the 23rd more. Off screen the wreck's
+    // drift is the frame's only draws: the first to the right, the second
+    // to the left.
+    int x = 300;
     for (int f = 1; f < 38; ++f) {
+        const uint32_t seed = df::rand_seed;
+        const int right = Rand(2);
+        x += right - Rand(2);
+        df::rand_seed = seed;
         TargetVehicles_Update();
         ASSERT_EQ(df::target_vehicle_count, 2) << "frame " << f;
+        ASSERT_EQ(df::tv_x[0], x) << "frame " << f;
     }
     EXPECT_EQ(df::tv_state[0], 16);
     EXPECT_EQ(df::tv_y[0], 630 + 22 * 16);

@@ -223,6 +223,46 @@ std::vector<uint8_t> rz_cfg_bytes(bool music, bool effects)
     return out;
 }
 
+void write_weapon_list(const TempDir& folder, int count, const std::vector<FlowWeapon>& weapons)
+{
+    std::string wl = std::to_string(count) + "\n";
+    for (const FlowWeapon& w : weapons) {
+        wl += w.name + "\n";
+        for (int i = 0; i < 6; ++i) wl += std::to_string(w.columns[i]) + " ";
+        wl += "\n";
+        for (int i = 0; i < 7; ++i) wl += std::to_string(w.singles[i]) + (i < 6 ? " " : "\n");
+        wl += w.description + "\n" + std::to_string(w.stock) + " " + std::to_string(w.last) + "\n";
+    }
+    folder.write("DATA/WEAPONS.LST", wl);
+}
+
+std::vector<FlowWeapon> support_weapon_list()
+{
+    std::vector<FlowWeapon> list = FlowGame().weapons;
+    const auto record = [](const std::string& name, int kind, int blast_w, int blast_h, int weight, int stock) {
+        FlowWeapon w{};
+        w.name = name;
+        // Type, arming frames, speed rule, guidance 1 (none: it falls as it
+        // was let go), no air burst, no ground rule.
+        w.columns[0] = kind;
+        w.columns[3] = 1;
+        w.singles[0] = blast_w;
+        w.singles[1] = blast_h;
+        w.singles[4] = 1;   // one to a unit of stock
+        w.singles[5] = weight;
+        w.singles[6] = 1;
+        w.description = name + " description";
+        w.stock = stock;
+        return w;
+    };
+    while (list.size() < size_t(SUPPORT_PARATROOPERS + 1)) list.push_back(record("Spare", 0, 0, 0, 0, 0));
+    list[SUPPORT_CALL_B52] = record("B52 marker", 0, -20, 0, 50, 10);
+    list[SUPPORT_CALL_TRANSPORT] = record("Paradrop marker", 0, -30, 0, 50, 10);
+    list[SUPPORT_HEAVY_BOMB] = record("Heavy bomb", 0, 1000, 1000, 500, 0);
+    list[SUPPORT_PARATROOPERS] = record("Paratroopers", 10, 0, 0, 100, 0);
+    return list;
+}
+
 void write_flow_files(const TempDir& folder, const FlowGame& g)
 {
     folder.write("DATA/GAME.DAT", g.game_data);
@@ -233,15 +273,7 @@ void write_flow_files(const TempDir& folder, const FlowGame& g)
     folder.write("DATA/P2.D", std::vector<uint8_t>(300 * 3, 0x22));
 
     folder.write("DATA/PL.TXT", std::to_string(g.plane_count) + "\n" + lines(g.plane_names));
-    std::string wl = std::to_string(g.weapon_count) + "\n";
-    for (const FlowWeapon& w : g.weapons) {
-        wl += w.name + "\n";
-        for (int i = 0; i < 6; ++i) wl += std::to_string(w.columns[i]) + " ";
-        wl += "\n";
-        for (int i = 0; i < 7; ++i) wl += std::to_string(w.singles[i]) + (i < 6 ? " " : "\n");
-        wl += w.description + "\n" + std::to_string(w.stock) + " " + std::to_string(w.last) + "\n";
-    }
-    folder.write("DATA/WEAPONS.LST", wl);
+    write_weapon_list(folder, g.weapon_count, g.weapons);
     folder.write("DATA/MSGS.TXT", lines(g.messages));
     folder.write("DATA/W.BN", g.wear_limits);
     folder.write("DATA/DAMAGE.TXT", lines(g.damage_texts));

@@ -57,6 +57,19 @@ struct FlowGame {
 // The numbers of the default game data file, in file order.
 std::vector<int32_t> flow_game_data_numbers();
 
+// The weapon list file: `count` and records 0..count+1.
+void write_weapon_list(const TempDir& folder, int count, const std::vector<FlowWeapon>& weapons);
+
+// The weapon ids the support aircraft and the player's calls for them use.
+inline constexpr int SUPPORT_CALL_B52 = 2;         // bursts with code -20: calls the B52 there
+inline constexpr int SUPPORT_CALL_TRANSPORT = 3;   // code -30: calls the transport there
+inline constexpr int SUPPORT_HEAVY_BOMB = 13;      // what the B52 and the raid bomber drop
+inline constexpr int SUPPORT_PARATROOPERS = 53;    // what the transport drops
+// The default list with records up to the paratroopers: free-falling bombs
+// and markers (guidance 1, none), the paratroopers a commando drop (type 10);
+// the records between are empty spares. Its count is size - 2.
+std::vector<FlowWeapon> support_weapon_list();
+
 // Writes every file of `game` below the folder.
 void write_flow_files(const TempDir& folder, const FlowGame& game = FlowGame());
 

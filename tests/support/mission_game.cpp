@@ -111,6 +111,10 @@ void write_mission_game(const TempDir& game, const MissionGame& missions, const 
     write_mission_file(game, 2, missions.second_training);
     write_mission_file(game, 3, missions.aero);
     write_scenery_file(game, {{0, 0, 0, 0, 0, 0, 0}, {2, 1, 0, 0, 0, 4, 0}});
+    // Weapons for the B52, the raid bomber and the transport to drop, and the
+    // markers that call the B52 and the transport.
+    const std::vector<FlowWeapon> weapons = support_weapon_list();
+    write_weapon_list(game, int(weapons.size()) - 2, weapons);
     write_story_file(game, "STORY1", missions.story);
     write_briefing_and_panel(game);
     write_debrief_files(game);
