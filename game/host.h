@@ -48,7 +48,10 @@ double host_script_seconds();
 char* host_game_path(const char* relative, bool create);
 void host_free(char* path);
 [[noreturn]] void host_fatal_code(int status, const char* format, ...)
-#if defined(__GNUC__)
+#if defined(_WIN32) && defined(__GNUC__)
+    // MinGW's C99 printf (not msvcrt's), which knows %zu.
+    __attribute__((format(gnu_printf, 2, 3)))
+#elif defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;

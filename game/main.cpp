@@ -62,7 +62,11 @@ int bad_value(const char* prog, const char* option, const std::string& why)
 // For the game's getenv and SDL's own copy of the environment alike.
 void set_env(const char* name, const std::string& value)
 {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
     setenv(name, value.c_str(), 1);
+#endif
     SDL_SetEnvironmentVariable(SDL_GetEnvironment(), name, value.c_str(), true);
 }
 

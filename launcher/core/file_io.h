@@ -32,5 +32,10 @@ bool IsRegularFile(const std::string& path);
 // its target, and the new file keeps the old one's permissions.
 bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// printf into a std::string.
+// printf into a std::string (on Windows MinGW's C99 printf, not msvcrt's,
+// which knows no %zu).
+#ifdef _WIN32
+std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+#else
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+#endif

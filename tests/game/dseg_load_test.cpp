@@ -305,7 +305,11 @@ TEST_F(ImageFile, FilesThatCannotBeRead)
 {
     EXPECT_EQ(load(DSEG_LAYOUT, g_dseg), "not found in the game folder");
     // A link to nothing is listed in the folder but does not open.
+#ifdef _WIN32
+    GTEST_SKIP() << "no symbolic links for a test program on Windows (nor under Wine)";
+#else
     ASSERT_EQ(symlink((game / "nowhere").c_str(), (game / "RZ_CDROM.EXE").c_str()), 0);
+#endif
     EXPECT_EQ(load(DSEG_LAYOUT, g_dseg), "cannot be opened");
     // A folder opens but reads nothing.
     game.mkdir("INTRO/INTRO.EXE");

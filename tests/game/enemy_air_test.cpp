@@ -765,7 +765,7 @@ TEST_F(EnemyDecision, CloseFighterShootsThePlayer)
     df::enemy_skill = 10;   // never misses
     df::enemy_gun_damage = 2;
     place(0, PLAYER_X + 200, PLAYER_Y, 0, 5);
-    setenv("RZ_SFX_TRACE", "", 1);
+    setenv("RZ_SFX_TRACE", "1", 1);
     testing::internal::CaptureStdout();
     EnemyAir_Update();
     const std::string out = testing::internal::GetCapturedStdout();
@@ -916,7 +916,7 @@ TEST_F(EnemyAir, LockMarkerOnlyWhenFacedAndInRange)
 
 TEST_F(EnemyAir, EachWarningSoundsOncePerBriefing)
 {
-    setenv("RZ_SFX_TRACE", "", 1);
+    setenv("RZ_SFX_TRACE", "1", 1);
     testing::internal::CaptureStdout();
     for (int i = 0; i < 300; ++i) Sfx_RandomAmbient();
     const std::string out = testing::internal::GetCapturedStdout();

@@ -146,7 +146,7 @@ protected:
 
     static std::string sounds_of(void (*routine)())
     {
-        setenv("RZ_SFX_TRACE", "", 1);
+        setenv("RZ_SFX_TRACE", "1", 1);
         testing::internal::CaptureStdout();
         routine();
         unsetenv("RZ_SFX_TRACE");

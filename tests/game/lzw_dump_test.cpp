@@ -63,7 +63,11 @@ TEST(LzwDump, UnreadableFileCountsAsFailureAndTheRestIsUnpacked)
     f.add("GFX", "GOOD.PAX", picture_like(20, 1));
     f.game.mkdir("MAP");
     // A dangling link: listed, but it cannot be opened (permissions would not stop root).
+#ifdef _WIN32
+    GTEST_SKIP() << "no symbolic links for a test program on Windows (nor under Wine)";
+#else
     ASSERT_EQ(symlink((f.game / "MAP/GONE").c_str(), (f.game / "MAP/BAD.MXP").c_str()), 0);
+#endif
 
     TempDir out;
     ProcessResult r = run_rzport({"--game-dir", f.game.path(), "--lzw-dump", out.path()});

@@ -142,7 +142,7 @@ TEST_F(SoundEffects, VolumeGivesShift)
 TEST_F(SoundEffects, TraceLineIsPrintedWithEffectsOnOrOff)
 {
     init();
-    setenv("RZ_SFX_TRACE", "", 1);
+    setenv("RZ_SFX_TRACE", "1", 1);
     df::effects_on = 0;
     testing::internal::CaptureStdout();
     Sfx_Play(10, 8000, 63, 99);

@@ -158,7 +158,7 @@ TEST_F(Effects, TheBangsAndTheirRates)
         df::rand_seed = 777;
         const int first = 4 + 23 * Rand(1);
         df::rand_seed = 777;
-        setenv("RZ_SFX_TRACE", "", 1);
+        setenv("RZ_SFX_TRACE", "1", 1);
         testing::internal::CaptureStdout();
         Explosion_Damage(1000, 500, 0, 0, c.w, 0);
         const std::string out = testing::internal::GetCapturedStdout();
@@ -385,7 +385,7 @@ TEST_F(Effects, AConvoyVehicleBrokenUnderGunFireMayPlayTheBigBang)
     df::tracer_down_count = 9;
     df::player_screen_x = 10;
     df::camera_x = 3000;
-    setenv("RZ_SFX_TRACE", "", 1);
+    setenv("RZ_SFX_TRACE", "1", 1);
     for (uint32_t seed = 1; seed < 200 && df::convoy_bang_done == 0; ++seed) {
         df::rand_seed = seed;
         df::convoy_strength[0] = -3;

@@ -218,7 +218,9 @@ TEST(RipTracks, ErrorTexts)
     dir.write("img.bin", Image(10, 5));
     dir.write("short.bin", Image(2));
     dir.mkdir("folder.cue");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo((dir / "pipe.bin").c_str(), 0600), 0);
+#endif
     dir.write("blocker", std::string("a file where the output folder should go"));
     const std::string cue = dir / "t.cue";
     const std::string track2 = "TRACK 02 AUDIO\nINDEX 01 00:00:00\n";
@@ -244,10 +246,12 @@ TEST(RipTracks, ErrorTexts)
         {"FILE \"../gone.bin\" BINARY\n" + track2,
          "Couldn't open the image the .cue names:\n" +
              std::filesystem::path(dir.path()).parent_path().string() + "/gone.bin"},
+#ifndef _WIN32  // Windows has neither /dev/zero nor named pipes in a folder
         // Devices and pipes are no images, and opening a pipe must not hang.
         {"FILE \"/dev/zero\" BINARY\n" + track2, "Couldn't open the image the .cue names:\n/dev/zero"},
         {file + track2 + "FILE \"pipe.bin\" BINARY\nTRACK 03 AUDIO\nINDEX 01 00:00:00\n",
          "Couldn't open the image the .cue names:\n" + (dir / "pipe.bin")},
+#endif
         // Every image is opened before a track is written: the second is missing.
         {file + track2 + "FILE \"gone.bin\" BINARY\nTRACK 03 AUDIO\nINDEX 01 00:00:00\n",
          "Couldn't open the image the .cue names:\n" + (dir / "gone.bin")},

@@ -6,11 +6,36 @@
 #include <fstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <random>
+
+#include "posix_shims.h"
+#endif
+
 namespace fs = std::filesystem;
+
+#ifdef _WIN32
+char* mkdtemp(char* tmpl)
+{
+    const size_t n = std::char_traits<char>::length(tmpl);
+    if (n < 6 || std::string(tmpl + n - 6) != "XXXXXX") return nullptr;
+    static std::mt19937_64 random{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (size_t i = n - 6; i < n; ++i) tmpl[i] = letters[random() % (sizeof letters - 1)];
+        std::error_code ec;
+        if (fs::create_directory(tmpl, ec)) return tmpl;
+        if (ec) return nullptr;  // not "exists already"
+    }
+    return nullptr;
+}
+#endif
 
 TempDir::TempDir()
 {
-    std::string tmpl = (fs::temp_directory_path() / "rztest-XXXXXX").string();
+    // With '/' on every system, so that paths the tests join and paths the
+    // programs print look alike.
+    std::string tmpl = (fs::temp_directory_path() / "rztest-XXXXXX").generic_string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
 }
@@ -25,9 +50,19 @@ void TempDir::mkdir(const std::string& rel) const { fs::create_directories(path_
 
 bool TempDir::copy_to(const std::string& dest) const
 {
+    // File by file: MinGW's std::filesystem::copy of a whole folder fails
+    // with "File exists" for a destination on the drive of the temporary
+    // folder, the usual case on Windows.
     std::error_code ec;
     fs::create_directories(dest, ec);
-    fs::copy(path_, dest, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    for (fs::recursive_directory_iterator it(path_, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path to = fs::path(dest) / fs::relative(it->path(), path_, ec);
+        if (ec) break;
+        if (it->is_directory(ec))
+            fs::create_directories(to, ec);
+        else if (!ec)
+            fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+    }
     if (ec) std::fprintf(stderr, "%s: %s\n", dest.c_str(), ec.message().c_str());
     return !ec;
 }
