@@ -82,7 +82,7 @@ bool host_parse_recording(const std::string& text, HostRecording* out, std::stri
 bool host_record_start(const char* path, const std::string& seed, std::string* error)
 {
     host_record_stop();
-    record_f = std::fopen(path, "w");
+    record_f = std::fopen(path, "wb");  // LF lines on every system: a recording plays anywhere
     if (!record_f) {
         *error = std::strerror(errno);
         return false;

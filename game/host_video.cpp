@@ -101,7 +101,11 @@ std::string pictures_folder()
 {
     if (const char* dir = SDL_GetUserFolder(SDL_FOLDER_PICTURES)) {
         std::string d = dir;
+#ifdef _WIN32
+        while (d.size() > 1 && (d.back() == '/' || d.back() == '\\')) d.pop_back();  // "...\Pictures\"
+#else
         while (d.size() > 1 && d.back() == '/') d.pop_back();
+#endif
         return d;
     }
     const char* home = SDL_GetUserFolder(SDL_FOLDER_HOME);

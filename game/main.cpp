@@ -131,8 +131,15 @@ std::vector<std::string> list_dir(const std::string& dir)
     char** entries = SDL_GlobDirectory(dir.c_str(), nullptr, 0, &count);
     if (entries) {
         // The glob walks the whole tree; keep the folder's own entries.
+        // Mended: on Windows the glob separates with '\', and the deeper
+        // entries counted as failures of the dump.
+#ifdef _WIN32
+        const char* const separators = "/\\";
+#else
+        const char* const separators = "/";
+#endif
         for (int i = 0; i < count; ++i)
-            if (!std::strchr(entries[i], '/')) names.emplace_back(entries[i]);
+            if (!std::strpbrk(entries[i], separators)) names.emplace_back(entries[i]);
         SDL_free(entries);
     }
     return names;

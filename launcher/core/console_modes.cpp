@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/log.h>
 
 #include "file_io.h"
@@ -16,6 +18,25 @@ int Fail(std::FILE* out, const std::string& text)
 {
     std::fprintf(out, "FAIL: %s\n", text.c_str());
     return 1;
+}
+// A fresh empty file "rzcfg..." in the system's temporary folder.
+std::string CreateTempConfigFile()
+{
+    wxLogNull quiet;
+    const wxString prefix = wxFileName(wxFileName::GetTempDir(), "rzcfg").GetFullPath();
+#ifdef _WIN32
+    // The toolkit's temporary name comes from GetTempFileName there, which
+    // keeps three letters of a prefix ("rzc"): the name is made here, the
+    // file created only when it does not exist yet.
+    for (unsigned n = 0; n < 1000; ++n) {
+        const wxString path = wxString::Format("%s%lu-%u.tmp", prefix, wxGetProcessId(), n);
+        wxFile file;
+        if (file.Create(path, false)) return Utf8Text(path);
+    }
+    return {};
+#else
+    return Utf8Text(wxFileName::CreateTempFileName(prefix));
+#endif
 }
 }  // namespace
 
@@ -38,13 +59,7 @@ int SelfTestConfig(const std::string& path, std::FILE* out)
     for (const KeyAction& a : KeyActions())
         std::fprintf(out, "  %-40s %s (0x%02x)\n", a.name, KeyName(w[a.word]).c_str(), w[a.word]);
 
-    // A fresh file "rzcfg..." in the system's temporary folder, made by the toolkit.
-    std::string temp;
-    {
-        wxLogNull quiet;
-        const wxString prefix = wxFileName(wxFileName::GetTempDir(), "rzcfg").GetFullPath();
-        temp = Utf8Text(wxFileName::CreateTempFileName(prefix));
-    }
+    const std::string temp = CreateTempConfigFile();
     std::error_code ec;
     if (temp.empty() || !WriteGameConfig(temp, config, error)) {
         if (!temp.empty()) std::filesystem::remove(Utf8Path(temp), ec);

@@ -42,8 +42,13 @@ std::string AbsolutePath(const std::string& path)
 
 std::string StartError(const std::string& program, int error_code)
 {
-    return Format("Couldn't start %s.\n\n%s", FileNameOf(program).c_str(),
-                  std::system_category().message(error_code).c_str());
+#ifdef _WIN32
+    // The system's own text: std::system_category gives "Unknown error" there.
+    const std::string reason = Utf8Text(wxSysErrorMsgStr(static_cast<unsigned long>(error_code)));
+#else
+    const std::string reason = std::system_category().message(error_code);
+#endif
+    return Format("Couldn't start %s.\n\n%s", FileNameOf(program).c_str(), reason.c_str());
 }
 
 #ifndef _WIN32
@@ -146,7 +151,8 @@ bool StartGame(const LaunchOptions& options, std::string& error)
     long pid = 0;
     {
         wxLogNull quiet;
-        pid = wxExecute(argv.data(), wxEXEC_ASYNC, nullptr, &env);
+        // rzport is a console program: no console window beside the game's.
+        pid = wxExecute(argv.data(), wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE, nullptr, &env);
     }
     if (pid == 0) {
         error = StartError(options.program, static_cast<int>(wxSysErrorCode()));

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/utils.h>
 #include <wx/stdpaths.h>
 
 #include "file_io.h"
@@ -88,7 +89,13 @@ std::string SettingsFilePath()
 {
     wxStandardPaths& paths = wxStandardPaths::Get();
     paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    return JoinPath(JoinPath(Utf8Text(paths.GetUserConfigDir()), "Talonvane"), "settings.ini");
+    std::string folder = Utf8Text(paths.GetUserConfigDir());
+#ifdef _WIN32
+    // %APPDATA% names the same roaming folder, and can be set for one process.
+    wxString appdata;
+    if (wxGetEnv("APPDATA", &appdata) && !appdata.empty()) folder = Utf8Text(appdata);
+#endif
+    return JoinPath(JoinPath(folder, "Talonvane"), "settings.ini");
 }
 
 SettingsStore& Settings()

@@ -330,14 +330,19 @@ void LauncherFrame::CreateMenus()
     settings->Append(ID_GRAPHICS, wxString::FromUTF8("&Graphics\u2026"));
     settings->Append(ID_SOUND, wxString::FromUTF8("&Sound\u2026"));
     settings->Append(ID_KEYS, wxString::FromUTF8("&Key bindings\u2026"));
-    // GTK has no plain command on a menu bar: About is an ordinary menu there.
-    auto* about = new wxMenu;
-    about->Append(ID_ABOUT, "&About Talonvane");
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(settings, "&Game settings");
+#ifdef __WXMSW__
+    SetMenuBar(bar);
+    AppendAboutCommand();
+#else
+    // GTK has no plain command on a menu bar: About is an ordinary menu there.
+    auto* about = new wxMenu;
+    about->Append(ID_ABOUT, "&About Talonvane");
     bar->Append(about, "A&bout");
     SetMenuBar(bar);
+#endif
 
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { Close(); }, wxID_EXIT);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Options); }, ID_OPTIONS);
@@ -573,17 +578,22 @@ void LauncherFrame::Play()
     if (!StartGame(options, error)) ShowError(this, error);
 }
 
+const char kAboutText[] =
+    "This launcher starts rzport, the SDL3 port of the game's 1994 PC CD version, "
+    "and takes the place of the game's own CONFIG.EXE.\n\n"
+    "Free software under the GNU General Public License, version 2 or (at your "
+    "option) any later version. It comes with no warranty.";
+
 void LauncherFrame::ShowAbout()
 {
+#ifdef __WXMSW__
+    if (ShowAboutTaskDialog()) return;
+#endif
     wxDialog dialog(this, wxID_ANY, "About Talonvane");
     const int border = FromDIP(12);
     auto* heading = new wxStaticText(&dialog, wxID_ANY, "Talonvane " RZ_VERSION);
     heading->SetFont(dialog.GetFont().Bold().Scaled(1.5f));
-    auto* text = new wxStaticText(&dialog, wxID_ANY,
-                                  "This launcher starts rzport, the SDL3 port of the game's 1994 PC CD version, "
-                                  "and takes the place of the game's own CONFIG.EXE.\n\n"
-                                  "Free software under the GNU General Public License, version 2 or (at your "
-                                  "option) any later version. It comes with no warranty.");
+    auto* text = new wxStaticText(&dialog, wxID_ANY, kAboutText);
     text->Wrap(FromDIP(360));
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(heading);

@@ -34,6 +34,9 @@ enum : int {
     ID_ABOUT = 6004,
 };
 
+// The About box's text.
+extern const char kAboutText[];
+
 class LauncherFrame : public wxFrame {
 public:
     LauncherFrame();
@@ -51,7 +54,18 @@ public:
     void RipMusic();
     void ShowAbout();
 
+#ifdef __WXMSW__
+    // Catches the plain About command on the native menu bar.
+    WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wparam, WXLPARAM lparam) override;
+#endif
+
 private:
+#ifdef __WXMSW__
+    // Windows: "A&bout" as a plain command on the native menu bar, and the
+    // About box as a task dialog (false when the system has none).
+    void AppendAboutCommand();
+    bool ShowAboutTaskDialog();
+#endif
     wxWindow* CreateMainPage(wxWindow* parent);
     wxWindow* CreateOptionsPage(wxWindow* parent);
     wxWindow* CreateGraphicsPage(wxWindow* parent);

@@ -96,6 +96,9 @@ protected:
 
 TEST_F(GamePath, ResolvesWithoutRegardToCase)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are case-insensitive: every spelling is found as written";
+#endif
     EXPECT_EQ(resolve("music/track02.wav", false), game / "MUSIC/TRACK02.WAV");
     EXPECT_EQ(resolve("misc\\jetsound.aaf", false), game / "MISC/JetSound.AAF");
     EXPECT_EQ(resolve("//MUSIC\\\\TRACK02.WAV", false), game / "MUSIC/TRACK02.WAV");
@@ -104,9 +107,14 @@ TEST_F(GamePath, ResolvesWithoutRegardToCase)
 TEST_F(GamePath, MissingPartsGiveNullUnlessTheLastIsToBeCreated)
 {
     EXPECT_EQ(resolve("music/track03.wav", false), "<null>");
-    EXPECT_EQ(resolve("music/track03.wav", true), game / "MUSIC/track03.wav");
+#ifdef _WIN32
+    const std::string music = game.path() + "/music";  // names are case-insensitive: found as written
+#else
+    const std::string music = game.path() + "/MUSIC";
+#endif
+    EXPECT_EQ(resolve("music/track03.wav", true), music + "/track03.wav");
     EXPECT_EQ(resolve("save/slot1.sav", true), "<null>");
-    EXPECT_EQ(resolve("music/new.wav/", true), game / "MUSIC/new.wav");
+    EXPECT_EQ(resolve("music/new.wav/", true), music + "/new.wav");
 }
 
 TEST(CommandLine, HostOptionsTakeTheirValuesOrExitWithTwo)

@@ -231,6 +231,9 @@ void game_keyboard(uint8_t b) { g_game_bytes.push_back(b); }
 
 TEST(ScreenshotDeathTest, PrintScreenSavesTheScreenInThePicturesFolderAndNeverReachesTheGame)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Pictures folder comes from the Windows user profile, which a test cannot move";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -16,6 +16,10 @@ namespace {
 
 bool on_path(const char* program)
 {
+#ifdef _WIN32
+    (void)program;
+    return false;  // Xvfb and xdotool are programs of the X Window System
+#endif
     return run_process("/bin/sh", {"-c", std::string("command -v ") + program}).status == 0;
 }
 

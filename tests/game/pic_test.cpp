@@ -14,6 +14,7 @@
 #include "lzw_pack.h"
 #include "pic.h"
 #include "pic_writer.h"
+#include "png_reader.h"
 #include "process.h"
 #include "temp_dir.h"
 #include "video.h"
@@ -253,14 +254,23 @@ TEST(PictureSnapshot, ShowsThePictureAsPackedWithItsPalette)
     const Palette64 colours = test_palette(22);
     game.write("GFX/TITLE.PAX", pax_file(pixels));
     game.write("GFX/TITLE.PAL", palette_file(colours));
-    ProcessResult child = run_process("/proc/self/exe", {"--gtest_filter=PictureSnapshotChild.*"},
+    ProcessResult child = run_process(own_program(), {"--gtest_filter=PictureSnapshotChild.*"},
                                       {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"},
                                        {"RZ_PIC_SNAPSHOT_GAME", game.path()}, {"RZ_SNAPSHOT_DIR", snaps.path()}});
     ASSERT_EQ(child.status, 0) << child.out << child.err;
     ASSERT_TRUE(file_exists(snaps / "snap0000.png"));
 
+#ifdef _WIN32
+    // No ImageMagick for a Windows program: the tests' own PNG reader.
+    ProcessResult rgb;
+    const RgbImage image = png_read_rgb(read_file(snaps / "snap0000.png"));
+    rgb.status = image.pixels.empty() ? 1 : 0;
+    for (uint32_t p : image.pixels)
+        for (int shift : {16, 8, 0}) rgb.out += static_cast<char>(p >> shift);
+#else
     // ImageMagick turns the PNG back into raw RGB.
     ProcessResult rgb = run_process("/usr/bin/env", {"convert", snaps / "snap0000.png", "-depth", "8", "rgb:-"});
+#endif
     ASSERT_EQ(rgb.status, 0) << rgb.err;
     ASSERT_EQ(rgb.out.size(), size_t(HOST_FRAME_W * HOST_FRAME_H * 3));
     auto widen = [](uint8_t v8) { const unsigned v = v8 / 4u; return static_cast<uint8_t>((v << 2) | (v >> 4)); };

@@ -39,6 +39,9 @@ void AddTracks(const TempDir& dir, const std::string& music, int first, int last
 
 TEST(FindInFolder, TriesAsWrittenThenUpperThenLowerCase)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are case-insensitive: every spelling is found as written";
+#endif
     TempDir dir;
     dir.write("lower/music/x", std::string());
     dir.write("upper/MUSIC/x", std::string());
@@ -78,7 +81,11 @@ TEST(CheckGameFolder, FindsTheFirstMissingItem)
         {dir / "noexe", "RZ_CDROM.EXE"},
         {dir / "nointro", "INTRO\\INTRO.EXE"},
         {dir / "nointroexe", "INTRO\\INTRO.EXE"},
+#ifdef _WIN32
+        {dir / "mixedintro", ""},  // names are case-insensitive: "Intro" is INTRO
+#else
         {dir / "mixedintro", "INTRO\\INTRO.EXE"},
+#endif
         {dir / "nogfxmisc", "GFX folder"},
         {dir / "noplane", "PLANE folder"},
     };
@@ -100,8 +107,14 @@ TEST(CheckGameFolder, ConfigAndMusicPathsAreKnownEvenForAnIncompleteFolder)
     AddTracks(dir, "game/music", 2, 9);
     check = CheckGameFolder(dir / "game");
     EXPECT_TRUE(check.cfg_found);
+#ifdef _WIN32
+    // Names are case-insensitive: the names as the launcher first tries them.
+    EXPECT_EQ(check.cfg_path, dir / "game/RZ.CFG");
+    EXPECT_EQ(check.music_dir, dir / "game/MUSIC");
+#else
     EXPECT_EQ(check.cfg_path, dir / "game/rz.cfg");
     EXPECT_EQ(check.music_dir, dir / "game/music");
+#endif
     EXPECT_EQ(check.track_count, 8);
     EXPECT_EQ(check.first_missing_track, "TRACK10.WAV");
 

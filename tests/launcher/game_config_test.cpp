@@ -153,6 +153,9 @@ TEST(GameConfig, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile)
 
 TEST(GameConfig, WriteGoesThroughSymbolicLinksAndKeepsPermissions)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no symbolic links for a test program on Windows (nor under Wine)";
+#endif
     namespace fs = std::filesystem;
     TempDir dir;
     // RZ.CFG links, through a second link, to a file kept elsewhere that only

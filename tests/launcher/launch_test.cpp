@@ -42,6 +42,9 @@ TEST(GameArguments, ScaleLabels)
 
 TEST(StartGame, PassesTheArgumentVectorAndRunsInTheProgramsFolder)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the recording stand-in for rzport is a shell script";
+#endif
     TempDir dir;
     dir.mkdir("my games/bin");
     dir.mkdir("my games/Talon Vane");
@@ -65,6 +68,9 @@ TEST(StartGame, PassesTheArgumentVectorAndRunsInTheProgramsFolder)
 
 TEST(StartGame, RelativePathsReachTheGameAbsolute)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the recording stand-in for rzport is a shell script";
+#endif
     // Checked from the launcher's working folder, started from the program's.
     TempDir dir;
     dir.mkdir("bin");
@@ -104,6 +110,15 @@ TEST(StartGame, ReportsAMissingOrUnstartableProgram)
     EXPECT_EQ(error, "The game's program isn't there:\n\n" + (dir / "rzport"));
 
     dir.write("bin/rzport", std::string("not a program"));
+#ifdef _WIN32
+    // Windows' own text (std::system_category would say "Unknown error").
+    o.program = dir / "bin/rzport";
+    EXPECT_FALSE(StartGame(o, error));
+    EXPECT_EQ(error.rfind("Couldn't start rzport.\n\n", 0), 0u) << error;
+    EXPECT_EQ(error.find("Unknown error"), std::string::npos) << error;
+    EXPECT_GT(error.size(), std::string("Couldn't start rzport.\n\n").size() + 4) << error;
+    return;
+#endif
     chmod((dir / "bin/rzport").c_str(), 0644);
     o.program = dir / "bin/rzport";
     EXPECT_FALSE(StartGame(o, error));

@@ -115,8 +115,9 @@ TEST(RipTracks, WritesEveryAudioTrackByteForByte)
     const auto& written = run.written;
     const auto& calls = run.calls;
     const std::string out = disc.dir / "out/MUSIC";
-    EXPECT_EQ(written, (std::vector<std::string>{out + "/TRACK02.WAV", out + "/TRACK03.WAV", out + "/TRACK04.WAV",
-                                                 out + "/TRACK05.WAV", out + "/TRACK06.WAV"}));
+    EXPECT_EQ(written, (std::vector<std::string>{disc.dir / "out/MUSIC/TRACK02.WAV", disc.dir / "out/MUSIC/TRACK03.WAV",
+                                                 disc.dir / "out/MUSIC/TRACK04.WAV", disc.dir / "out/MUSIC/TRACK05.WAV",
+                                                 disc.dir / "out/MUSIC/TRACK06.WAV"}));
     // Each track runs to the next one's INDEX 01 (its pregap included); the
     // last one to the last whole sector.
     EXPECT_EQ(read_file(out + "/TRACK02.WAV"), ExpectedWav(disc.image, 10, 30));
@@ -240,12 +241,12 @@ TEST(RipTracks, ErrorTexts)
         {file + "TRACK 02 AUDIO\nINDEX 00 00:00:00\n", "Track 2 of the .cue file has no INDEX 01."},
         {file + "TRACK 02 AUDIO\nINDEX 01 00:00:00\nTRACK 03 AUDIO\n", "Track 3 of the .cue file has no INDEX 01."},
         {"FILE \"gone.bin\" BINARY\n" + track2, "Couldn't open the image the .cue names:\n" + (dir / "gone.bin")},
-        {"FILE \".\" BINARY\n" + track2, "Couldn't open the image the .cue names:\n" + dir.path() + "/"},
+        {"FILE \".\" BINARY\n" + track2, "Couldn't open the image the .cue names:\n" + native_path(dir.path() + "/")},
         {"FILE \"" + (dir / "nowhere/gone.bin") + "\" BINARY\n" + track2,
          "Couldn't open the image the .cue names:\n" + (dir / "nowhere/gone.bin")},
         {"FILE \"../gone.bin\" BINARY\n" + track2,
          "Couldn't open the image the .cue names:\n" +
-             std::filesystem::path(dir.path()).parent_path().string() + "/gone.bin"},
+             native_path(std::filesystem::path(dir.path()).parent_path().string() + "/gone.bin")},
 #ifndef _WIN32  // Windows has neither /dev/zero nor named pipes in a folder
         // Devices and pipes are no images, and opening a pipe must not hang.
         {"FILE \"/dev/zero\" BINARY\n" + track2, "Couldn't open the image the .cue names:\n/dev/zero"},

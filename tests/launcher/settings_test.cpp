@@ -8,12 +8,22 @@
 
 namespace {
 
+#ifdef _WIN32
+const char k_config_home[] = "APPDATA";
+const char k_sep[] = "\\";
+const char k_rzport[] = "rzport.exe";
+#else
+const char k_config_home[] = "XDG_CONFIG_HOME";
+const char k_sep[] = "/";
+const char k_rzport[] = "rzport";
+#endif
+
 TEST(Settings, LiveInTheXdgConfigFolderAndAreFlushedAtOnce)
 {
     TempDir home;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const char* old = std::getenv(k_config_home);
     const std::string saved = old ? old : "";
-    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv(k_config_home, (home / "config").c_str(), 1);
     EXPECT_EQ(SettingsFilePath(), home / "config/Talonvane/settings.ini");
     {
         SettingsStore store(SettingsFilePath());
@@ -30,8 +40,8 @@ TEST(Settings, LiveInTheXdgConfigFolderAndAreFlushedAtOnce)
     SettingsStore again(SettingsFilePath());
     EXPECT_EQ(again.ReadString("Game", "GameFolder", ""), "/games/$HOME/a b");
     EXPECT_EQ(again.ReadInt("Game", "Scale", 3), 5);
-    if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_CONFIG_HOME");
+    if (old) setenv(k_config_home, saved.c_str(), 1);
+    else unsetenv(k_config_home);
 }
 
 TEST(Settings, MissingOrGarbageValuesGiveTheDefaults)
@@ -40,8 +50,8 @@ TEST(Settings, MissingOrGarbageValuesGiveTheDefaults)
     auto load = [&](const std::string& ini) { return LoadLauncherSettings(*SettingsStore::FromText(ini), exe); };
 
     const LauncherSettings first = load("");
-    EXPECT_EQ(first.game_folder, "/opt/talonvane/Game");
-    EXPECT_EQ(first.program, "/opt/talonvane/rzport");
+    EXPECT_EQ(first.game_folder, exe + k_sep + "Game");
+    EXPECT_EQ(first.program, exe + k_sep + k_rzport);
     EXPECT_EQ(first.sb_rate, 19920);
     EXPECT_EQ(first.scale, 3);
     EXPECT_FALSE(first.fullscreen);
@@ -76,13 +86,13 @@ TEST(Settings, DefaultPathsAreStoredEmpty)
 {
     TempDir dir;
     dir.mkdir("exe/Game");
-    dir.write("exe/rzport", std::string());
+    dir.write(std::string("exe/") + k_rzport, std::string());
     const std::string exe = dir / "exe";
     SettingsStore store(dir / "settings.ini");
 
     LauncherSettings s;
     s.game_folder = dir / "exe/sub/../Game";  // another spelling of the default
-    s.program = dir / "exe/./rzport";
+    s.program = dir / "exe/./" + k_rzport;
     s.sb_rate = 3906;
     s.scale = 6;
     s.no_intro = true;
@@ -93,7 +103,7 @@ TEST(Settings, DefaultPathsAreStoredEmpty)
     EXPECT_EQ(store.ReadInt("Game", "Scale", 0), 6);
     EXPECT_EQ(store.ReadInt("Game", "Fullscreen", -1), 0);
     EXPECT_EQ(store.ReadInt("Game", "NoIntro", -1), 1);
-    EXPECT_EQ(LoadLauncherSettings(store, exe).game_folder, exe + "/Game");
+    EXPECT_EQ(LoadLauncherSettings(store, exe).game_folder, exe + k_sep + "Game");
 
     s.game_folder = dir / "elsewhere";
     s.program = dir / "bin/rzport";

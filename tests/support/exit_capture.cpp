@@ -25,6 +25,12 @@
 namespace {
 constexpr const char* k_child_var = "RZ_EXIT_CAPTURE_CHILD";
 
+// Each test begins with no folders of its own.
+struct TestStart : testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { temp_dirs_of_this_test().clear(); }
+};
+const bool k_listening = (testing::UnitTest::GetInstance()->listeners().Append(new TestStart), true);
+
 std::string current_test()
 {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -89,15 +95,6 @@ void redirect(int fd, const std::string& path, DWORD std_handle)
     SetStdHandle(std_handle, reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
 }
 
-std::string own_program()
-{
-    std::vector<wchar_t> w(32768);
-    const DWORD n = GetModuleFileNameW(nullptr, w.data(), static_cast<DWORD>(w.size()));
-    const int size = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(n), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(n), s.data(), size, nullptr, nullptr);
-    return s;
-}
 }  // namespace
 
 ExitResult capture_exit(const std::function<void()>& body)
@@ -126,6 +123,10 @@ ExitResult capture_exit(const std::function<void()>& body)
         _exit(k_returned);
     }
 
+    std::vector<std::string>& dirs = temp_dirs_of_this_test();
+    std::string dir_list;
+    for (const std::string& d : dirs) dir_list += (dir_list.empty() ? "" : "|") + d;
+    const size_t dir_count = dirs.size();
     TempDir tmp;
     {
         std::ofstream f(tmp / "results", std::ios::binary);
@@ -138,12 +139,13 @@ ExitResult capture_exit(const std::function<void()>& body)
     const std::string task_text =
         std::to_string(calls.results.size()) + "|" + tmp / "results" + "|" + tmp / "stdout" + "|" + tmp / "stderr";
     const ProcessResult p = run_process(own_program(), {"--gtest_filter=" + current_test()},
-                                        {{k_child_var, task_text}}, 300.0);
+                                        {{k_child_var, task_text}, {"RZ_EXIT_CAPTURE_DIRS", dir_list}}, 300.0);
     ExitResult r;
     r.status = p.status;
     r.out = ::read_text(tmp / "stdout");
     r.err = ::read_text(tmp / "stderr");
     calls.results.push_back(r);
+    dirs.resize(dir_count);  // this call's own folders are none of the test's
     return r;
 }
 #else

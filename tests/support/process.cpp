@@ -90,6 +90,16 @@ HANDLE inheritable(const std::wstring& path, DWORD access, DWORD disposition)
 }
 }  // namespace
 
+std::string own_program()
+{
+    std::vector<wchar_t> w(32768);
+    const DWORD n = GetModuleFileNameW(nullptr, w.data(), static_cast<DWORD>(w.size()));
+    const int size = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(n), s.data(), size, nullptr, nullptr);
+    return s;
+}
+
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const EnvList& env, double timeout_s)
 {
@@ -143,6 +153,8 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+std::string own_program() { return "/proc/self/exe"; }
 
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const EnvList& env, double timeout_s)

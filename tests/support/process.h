@@ -18,6 +18,9 @@ using EnvList = std::vector<std::pair<std::string, std::string>>;
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const EnvList& env = {}, double timeout_s = 60.0);
 
+// The running program's own file, to start it again as a child.
+std::string own_program();
+
 #ifdef RZPORT_EXE
 // rzport headless: dummy video and audio drivers unless `env` says otherwise.
 inline ProcessResult run_rzport(const std::vector<std::string>& args, EnvList env = {},

@@ -13,8 +13,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
-    // Path of a file below the folder (relative path with '/').
-    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+    // Path of a file below the folder (relative path with '/'), with the
+    // system's own separators ('\\' on Windows).
+    std::string operator/(const std::string& rel) const;
     // Writes a file, creating its folders.
     void write(const std::string& rel, const std::vector<uint8_t>& bytes) const;
     void write(const std::string& rel, const std::string& text) const;
@@ -26,6 +27,14 @@ public:
 private:
     std::string path_;
 };
+
+// `path` with the system's own separators: '/' becomes '\\' on Windows.
+std::string native_path(std::string path);
+
+#ifdef _WIN32
+// The folders made since the current test began, in order (exit_capture.cpp).
+std::vector<std::string>& temp_dirs_of_this_test();
+#endif
 
 std::vector<uint8_t> read_file(const std::string& path);
 // The whole file as a string (empty when it cannot be read).
