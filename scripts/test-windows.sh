@@ -77,4 +77,22 @@ for c in "${cases[@]}"; do
     echo "test-windows: $name: the same ($lines trace lines, $snaps snapshots)"
   fi
 done
+
+echo "test-windows: the launcher's console self-test, its window and About box" >&2
+"$wine_bin" "$dir/bin/Talonvane.exe" --selftest-cfg "$work/demo/RZ.CFG" | tr -d '\r' >"$work/selftest"
+if grep -q "^OK: 60 bytes written back byte-identical$" "$work/selftest"; then
+  echo "test-windows: Talonvane.exe --selftest-cfg passes"
+else
+  cat "$work/selftest" >&2
+  failed=1
+fi
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
+  wineserver -k 2>/dev/null || true  # the suites' server was started without a display
+  if timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" "$root/scripts/lib/windows-launcher-shots.sh" \
+      "$wine_bin" "$dir/bin/Talonvane.exe" "$work/demo" "$dir/screens"; then
+    echo "test-windows: the launcher's main page and About task dialog are in $dir/screens"
+  else
+    failed=1
+  fi
+fi
 exit "$failed"

@@ -48,6 +48,14 @@ bool borrowed(const std::string& path)
 #endif
 
 namespace {
+void copy_file_over(const fs::path& from, const fs::path& to, std::error_code& ec)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();  // an empty file inserts nothing
+    if (!in.is_open() || !out) ec = std::make_error_code(std::errc::io_error);
+}
+
 // The tests' paths are UTF-8; Windows would read a narrow path in its ANSI code page.
 fs::path u8(const std::string& path)
 {
@@ -113,9 +121,11 @@ void TempDir::mkdir(const std::string& rel) const { fs::create_directories(u8(pa
 
 bool TempDir::copy_to(const std::string& dest) const
 {
-    // File by file: MinGW's std::filesystem::copy of a whole folder fails
-    // with "File exists" for a destination on the drive of the temporary
-    // folder, the usual case on Windows.
+    // File by file, through streams: MinGW's std::filesystem takes any two
+    // files on one drive for the same file (Windows has no inode numbers),
+    // so its copy of a folder fails with "File exists" and its copy of a
+    // file over another does nothing, for a destination on the drive of the
+    // temporary folder, the usual case on Windows.
     std::error_code ec;
     fs::create_directories(u8(dest), ec);
     for (fs::recursive_directory_iterator it(u8(path_), ec), end; !ec && it != end; it.increment(ec)) {
@@ -124,7 +134,7 @@ bool TempDir::copy_to(const std::string& dest) const
         if (it->is_directory(ec))
             fs::create_directories(to, ec);
         else if (!ec)
-            fs::copy_file(it->path(), to, fs::copy_options::overwrite_existing, ec);
+            copy_file_over(it->path(), to, ec);
     }
     if (ec) std::fprintf(stderr, "%s: %s\n", dest.c_str(), ec.message().c_str());
     return !ec;
