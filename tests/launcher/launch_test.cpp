@@ -13,6 +13,12 @@
 
 namespace {
 
+#ifdef _WIN32
+const std::string k_exe = ".exe";  // Windows starts programs by their extension
+#else
+const std::string k_exe;
+#endif
+
 using Args = std::vector<std::string>;
 
 TEST(GameArguments, FixedOrderWithOptionalSwitchesLast)
@@ -42,13 +48,10 @@ TEST(GameArguments, ScaleLabels)
 
 TEST(StartGame, PassesTheArgumentVectorAndRunsInTheProgramsFolder)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the recording stand-in for rzport is a shell script";
-#endif
     TempDir dir;
     dir.mkdir("my games/bin");
     dir.mkdir("my games/Talon Vane");
-    const std::string program = dir / "my games/bin/rz port";
+    const std::string program = dir / "my games/bin/rz port" + k_exe;
     WriteRecorder(program);
 
     LaunchOptions o;
@@ -68,28 +71,25 @@ TEST(StartGame, PassesTheArgumentVectorAndRunsInTheProgramsFolder)
 
 TEST(StartGame, RelativePathsReachTheGameAbsolute)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "the recording stand-in for rzport is a shell script";
-#endif
     // Checked from the launcher's working folder, started from the program's.
     TempDir dir;
     dir.mkdir("bin");
     dir.mkdir("Talon Vane");
-    WriteRecorder(dir / "bin/rzport");
+    WriteRecorder(dir / "bin/rzport" + k_exe);
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     LaunchOptions o;
-    o.program = "bin/rzport";
+    o.program = "bin/rzport" + k_exe;
     o.game_folder = "Talon Vane";
     std::string error;
     const bool started = StartGame(o, error);
     std::filesystem::current_path(here);
     ASSERT_TRUE(started) << error;
-    const std::vector<std::string> lines = WaitForLines(dir / "bin/rzport.out");
+    const std::vector<std::string> lines = WaitForLines(dir / "bin/rzport" + k_exe + ".out");
     ASSERT_GE(lines.size(), 4u) << "the program did not run";
     EXPECT_EQ(lines[0], std::filesystem::canonical(dir / "bin").string());
     EXPECT_TRUE(std::filesystem::path(lines[1]).is_absolute()) << lines[1];
-    EXPECT_EQ(std::filesystem::canonical(lines[1]), std::filesystem::canonical(dir / "bin/rzport"));
+    EXPECT_EQ(std::filesystem::canonical(lines[1]), std::filesystem::canonical(dir / "bin/rzport" + k_exe));
     EXPECT_EQ(lines[2], "--game-dir");
     EXPECT_TRUE(std::filesystem::path(lines[3]).is_absolute()) << lines[3];
     EXPECT_EQ(std::filesystem::canonical(lines[3]), std::filesystem::canonical(dir / "Talon Vane"));

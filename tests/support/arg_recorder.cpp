@@ -10,6 +10,10 @@
 
 void WriteRecorder(const std::string& path)
 {
+#if defined(_WIN32) && defined(ARG_RECORDER_EXE)
+    std::ofstream(path, std::ios::binary) << std::ifstream(ARG_RECORDER_EXE, std::ios::binary).rdbuf();
+    return;
+#endif
     std::ofstream f(path);
     f << "#!/bin/sh\n"
          "{ pwd -P; for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
