@@ -320,7 +320,12 @@ void end_of_sequence()
 
     if (m == 3 && df::lives >= -7) {
         df::flow_state = 0;
-        if (df::lives > 1) df::flow_state = 7;
+        // Mended: the DOS text stored the 7 in flow_state, where the next
+        // write overwrote it, so every player of a contest drew on one pool of
+        // lives and a contest of aircraft lost in the air ended early on the
+        // game-over picture. Each turn starts with the pilots refilled, as a
+        // training flight does.
+        if (df::lives > 1) df::lives = 7;
         df::current_player = Wrap(df::current_player + 1, 0, df::player_count - 1);
         df::aero_start_x = df::base_left_x - 500 + Rand(1200);
         df::briefed_mission = -1;

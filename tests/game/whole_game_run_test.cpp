@@ -152,6 +152,42 @@ TEST(WholeGame, AnAeroContestOfThreePlayersEndsInItsScoreTable)
     EXPECT_GT(r.out.find("\nscores "), r.out.rfind("\ndebrief "));
 }
 
+// Two players, five heats (Enter on the options' first row raises the heat
+// choice to the fourth, 5 heats). Every pilot takes off and ejects in the
+// air: each loses the aircraft and a life, and each turn starts with the
+// pilots refilled, so no player's losses cut another's heats short and the
+// contest ends in its score table.
+TEST(WholeGame, AnAeroContestWhosePilotsEjectInTheAirFliesEveryHeat)
+{
+    TempDir game;
+    write_demo_game(game);
+    std::string keys = "1.2:E050,1.8:1C,4.0:1C," + menu_tap(4.5, "E050") + "," + menu_tap(5.0, "E050") + ",5.5:1C";
+    // Each flight: Enter leaves the briefing and the hangar; full throttle
+    // (digit 0, the brake let go by Left) for the take-off run; E ejects at
+    // full speed in the air; Enter ends the wait after the debriefing.
+    const int players = 2, heats = 5;
+    double t = 8;
+    for (int k = 0; k < players * heats; ++k, t += 32) {
+        keys += "," + at(t, "1C") + "," + at(t + 6, "1C") + "," + at(t + 7.84, "0B") + "," + at(t + 7.89, "4B") + "," +
+                at(t + 7.94, "0B") + "," + at(t + 16, "12") + "," + at(t + 28, "1C");
+    }
+    keys += "," + at(t + 2, "E050") + "," + at(t + 3, "E04D") + "," + at(t + 4, "1C");
+    const ProcessResult r = play(game, keys, int(t) + 30);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<Debrief> flights = debriefs(r.out);
+    ASSERT_EQ(flights.size(), size_t(players * heats)) << r.out;
+    for (size_t k = 0; k < flights.size(); ++k) {
+        SCOPED_TRACE("flight " + std::to_string(k));
+        EXPECT_EQ(flights[k].player, int(k % players) + 1);
+        EXPECT_EQ(flights[k].heat, int(k / players) + 1);
+        EXPECT_EQ(flights[k].lives, 6) << "one life lost in the air, out of the turn's 7";
+    }
+    EXPECT_EQ(lines_starting(r.out, "scores ").size(), size_t(players)) << r.out;
+    EXPECT_EQ(lines_starting(r.out, "winner ").size(), 1u);
+    EXPECT_NE(r.out.find(k_closing), std::string::npos) << "the contest did not end in the menu";
+}
+
 namespace {
 
 // The demo game with stories before campaign missions 1 and 2: the game
