@@ -380,7 +380,6 @@ void Mission_ResetState()
             df::payload_weight = df::rack_load[r] * e;
         }
         df::payload_weight += idiv_rz(df::rack_load[r] * e, u, place);
-        df::weapon_stock[w] -= idiv_rz(taken, u, place);
         if (kind == 5) {
             df::fuel_capacity += df::extra_tank_fuel;
             df::payload_weight += df::extra_tank_fuel / 4;
@@ -390,6 +389,11 @@ void Mission_ResetState()
             df::payload_weight = df::payload_weight - idiv_rz(df::rack_load[r] * e, u, place) + 100;
             df::rack_load[r] = 10;
         }
+        // Mended: the DOS program took the whole load from the stores before a
+        // commando limit or a single extra tank cut the rack down, and only
+        // the rack's own load came back, so each loading lost the rest. Only
+        // what the rack keeps leaves the stores.
+        df::weapon_stock[w] -= idiv_rz(std::min<int>(taken, df::rack_load[r]), u, place);
     }
     df::rack_lift_figure = static_cast<int32_t>((df::rack_max_weight[1] + df::rack_max_weight[0]) / 1.5);
     df::fuel = df::extra_tanks * 1000 + df::fuel_capacity;
@@ -554,10 +558,14 @@ void set_racks()
 {
     if (df::game_mode == 3) {
         const int w3 = mission_word(3);
+        // Mended: the record's weapon number indexed the unit table unchecked,
+        // reading other fields or past the image; one outside the tables leaves
+        // the racks empty.
+        const int w = df::default_rack_weapons[3];
         for (int r = 0; r < 2; ++r) {
-            if (w3 >= 1 && w3 <= 1999) {
-                df::rack_weapon[r] = df::default_rack_weapons[3];
-                df::rack_load[r] = df::weapon_units[df::default_rack_weapons[3]];
+            if (w3 >= 1 && w3 <= 1999 && rack_weapon_valid(w)) {
+                df::rack_weapon[r] = w;
+                df::rack_load[r] = df::weapon_units[w];
             } else {
                 df::rack_load[r] = 0;
             }

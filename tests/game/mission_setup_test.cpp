@@ -117,6 +117,46 @@ TEST(Racks, ExtraTanksCamerasAndLimitedKinds)
     EXPECT_EQ(df::payload_weight, 3 * 2 + 3 * 2 / 1);
 }
 
+// Loading and giving back what was not used leaves the stores as they were,
+// also where the rack keeps less than the load it was offered: the commando
+// kind stops at the plane's own limit, an extra tank rack carries one tank.
+TEST(Racks, LoadingAndReturningKeepsTheStoresWhole)
+{
+    struct Case {
+        const char* what;
+        Weapon weapon;
+        int slots, kind10_limit;
+        int rack_keeps;
+    };
+    const Case cases[] = {
+        {"commandos over the limit", {10, 1, 2, 9, 9}, 5, 3, 3},
+        {"commandos of 2 units over the limit", {10, 2, 2, 9, 9}, 5, 4, 4},
+        {"commandos under the limit", {10, 1, 2, 9, 2}, 5, 3, 2},
+        {"extra tank on two slots", {5, 1, 20, 1, 3}, 2, 0, 1},
+        {"extra tank on one slot", {5, 1, 20, 1, 3}, 1, 0, 1},
+        {"cameras", {4, 2, 10, 5, 9}, 1, 0, 10},
+        {"bombs", {1, 4, 10, 2, 5}, 2, 0, 16},
+    };
+    for (const Case& c : cases) {
+        std::memset(g_dseg, 0, sizeof g_dseg);
+        df::spare_lift = 100;
+        df::kind10_limit = c.kind10_limit;
+        put_weapon(3, c.weapon);
+        put_weapon(7, {0, 1, 1, 0, 0});
+        df::rack_weapon[0] = 3;
+        df::rack_weapon[1] = 7;
+        df::rack_slots[0] = c.slots;
+        df::rack_max_weight[0] = 100;
+        for (int round = 1; round <= 2; ++round) {
+            Mission_ResetState();
+            EXPECT_EQ(df::rack_load[0], c.rack_keeps) << c.what;
+            EXPECT_EQ(df::weapon_stock[3] + df::rack_load[0] / c.weapon.units, c.weapon.stock) << c.what << " load " << round;
+            Weapons_ReturnUnused();
+            EXPECT_EQ(df::weapon_stock[3], c.weapon.stock) << c.what << " return " << round;
+        }
+    }
+}
+
 TEST(Racks, AWeaponNumberOutsideTheTablesLeavesTheRackEmpty)
 {
     std::memset(g_dseg, 0, sizeof g_dseg);
@@ -445,4 +485,33 @@ TEST(MissionSetupOnTheMap, StartsOnTheRunwayWithTheTablesAndRacksReady)
     EXPECT_GT(df::rack_load[0], 0);
     EXPECT_EQ(df::fuel, df::fuel_capacity + df::extra_tanks * 1000);
     stop_mission_in_process();
+}
+
+// In the aero contest both racks take the record's fourth weapon; a damaged
+// record's number outside the weapon tables leaves them empty and the game
+// goes on.
+TEST(MissionSetupOnTheMap, AnAeroRecordsRackWeaponOutsideTheTablesLeavesTheRacksEmpty)
+{
+    for (const int w : {1, 59, 60, 3556, 60000}) {
+        SCOPED_TRACE(w);
+        TempDir game;
+        MissionGame missions;
+        for (MissionRecord& heat : missions.aero) {
+            heat.racks[3] = uint16_t(w);
+            heat.words[3] = 30;   // the row of the gates: the racks are loaded
+        }
+        write_mission_game(game, missions);
+        ASSERT_TRUE(start_mission_in_process(game, 3));
+        const bool valid = w < 60;
+        if (w == 1) {
+            EXPECT_GT(df::weapon_units[1], 0);
+        }
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_EQ(df::rack_load[r], valid ? int(df::weapon_units[w]) : 0) << r;
+            if (valid) {
+                EXPECT_EQ(df::rack_weapon[r], w) << r;
+            }
+        }
+        stop_mission_in_process();
+    }
 }
