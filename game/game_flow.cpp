@@ -260,7 +260,9 @@ void prepare_mission()
     CD_PlayTrack(r + 2);
 }
 
-void fly_one_mission()
+// Returns true when the mission's bonuses are spent: its value is then
+// cleared once the debriefing has credited it.
+bool fly_one_mission()
 {
     prepare_mission();
     Mission_Run();
@@ -282,18 +284,18 @@ void fly_one_mission()
         df::extinguishers = 0;
         df::extra_tanks = 0;
         df::save_byte_67344 = 0;
-        df::mission_value = 0;
         df::gun_power = 0;
         df::gun_accuracy_bonus = 0;
         set_bytes_zero(df::save_byte_68064.ptr(), 8);
-    } else {
-        --df::carry_over_missions;
+        return true;
     }
+    --df::carry_over_missions;
+    return false;
 }
 
 // What follows a sequence of missions: the campaign's bookkeeping, the
 // debriefing, the turns of an aero contest, and whether the menu comes next.
-void end_of_sequence()
+void end_of_sequence(bool clear_mission_value)
 {
     const int m = df::game_mode;
     bool finish = false;
@@ -316,6 +318,10 @@ void end_of_sequence()
     if (finish) df::lives = -10;
 
     if (df::lives >= -998) Mission_Debrief();
+    // Mended: the DOS program cleared the mission's value with the spent
+    // bonuses before the debriefing credited it, so no accomplished mission
+    // ever added to the score. The debriefing credits it first.
+    if (clear_mission_value) df::mission_value = 0;
     if (df::night_mission) Pal_Restore();
 
     if (m == 3 && df::lives >= -7) {
@@ -376,7 +382,9 @@ void Game_Run()
         df::transport_call_x = 0;
         df::transport_active = 0;
 
-        while (df::lives > 0 && df::mission_number < 200 && df::flow_state == 0) fly_one_mission();
+        bool clear_mission_value = false;
+        while (df::lives > 0 && df::mission_number < 200 && df::flow_state == 0)
+            clear_mission_value = fly_one_mission();
 
         if (df::cd_music_on) CD_Stop();
         df::message_count = 0;
@@ -385,7 +393,7 @@ void Game_Run()
         Video_FlipPage();
         Sound_StopAll();
 
-        end_of_sequence();
+        end_of_sequence(clear_mission_value);
 
         df::spin_counter = 1;
         WaitKey_Release();

@@ -188,6 +188,23 @@ TEST(WholeGame, AnAeroContestWhosePilotsEjectInTheAirFliesEveryHeat)
     EXPECT_NE(r.out.find(k_closing), std::string::npos) << "the contest did not end in the menu";
 }
 
+// The first campaign mission, won by taking off and landing again: the
+// debriefing credits its value, (mission 0 + 1) x 1000 at difficulty 0.
+TEST(WholeGame, AWonMissionCreditsItsValueToTheScore)
+{
+    TempDir game;
+    write_demo_game(game);
+    // Enter through the menu, the story, the briefing and the hangar; the
+    // flight starts at 14.16.
+    const ProcessResult r = play(game, "1.2:1C,5.0:1C,9.0:1C,13.0:1C," + demo_landing_keys(14.16) + ",50:1C", 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Debrief> d = debriefs(r.out);
+    ASSERT_EQ(d.size(), 1u) << r.out;
+    EXPECT_EQ(d[0].result, 2);
+    EXPECT_EQ(d[0].mission, 1) << "the next mission follows";
+    EXPECT_EQ(d[0].score, (0 + 1) * 1000 * (0 + 1));
+}
+
 namespace {
 
 // The demo game with stories before campaign missions 1 and 2: the game
