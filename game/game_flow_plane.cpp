@@ -558,5 +558,11 @@ void PlaneSelect_Screen()
         if (df::page_redraw) draw_page(false);
     }
     df::fade_target_colour = 0;
+    // Mended: the hangar's pages load their picture without its palette and
+    // the DOS program left it so, so every later picture (the end screens,
+    // the menu, the story and the briefing) came up without its colours,
+    // black on a newcomer's screen. The screens after the hangar load their
+    // palettes again.
+    df::picture_palette_mode = 1;
     set_up_chosen_plane();
 }
