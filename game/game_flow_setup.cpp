@@ -147,6 +147,15 @@ void decode_mission_words()
 
 void print_centred(int y, const char* text) { Text_DrawSmall(160 - Text_WidthSmall(text) / 2, y, text, 0); }
 
+// The briefing's hint that F1..F10 save the campaign: its first 36 characters.
+void print_save_hint(int y)
+{
+    char hint[37];
+    std::memcpy(hint, df::save_hint_text.str(), 36);
+    hint[36] = 0;
+    print_centred(y, hint);
+}
+
 void print_briefing_text()
 {
     char text[320];
@@ -207,10 +216,7 @@ void show_briefing_screen(const char* story)
     df::walker_y = 992;
 
     if (df::save_allowed && df::mission_number != 0 && df::game_mode == 0) {
-        char hint[37];
-        std::memcpy(hint, df::save_hint_text.str(), 36);
-        hint[36] = 0;
-        print_centred(140, hint);
+        print_save_hint(140);
         df::ground_unit_count = 0;
     }
     print_briefing_text();
@@ -231,6 +237,28 @@ int held_function_key()
     for (int k = 0; k < 10; ++k)
         if (df::key_down[0x3B + k]) return k + 1;
     return 0;
+}
+
+// Mended: a function key whose slot has no file name (F10 makes the name's
+// digit a ':') saved nothing and said nothing, and the player went on
+// believing the game saved. The briefing stays up with its save prompt on
+// the top line until a key that saves or one that does not ask to save.
+int refuse_unnamed_slots(int slot)
+{
+    char name[80];
+    while (slot != 0 && !SaveGame_FileName(slot, name, sizeof name)) {
+        print_save_hint(4);
+        for (;;) {
+            Input_ReadControls();
+            bool held = df::fire_held != 0;
+            for (int k = 0; k < 128 && !held; ++k) held = df::key_down[k] != 0;
+            if (!held) break;
+            Video_WaitVSync();
+        }
+        WaitKey_Press();
+        slot = held_function_key();
+    }
+    return slot;
 }
 
 void resupply_weapons()
@@ -514,8 +542,11 @@ void Mission_LoadBriefing()
     show_briefing_screen(story);
 
     WaitKey_Press();
-    const int slot = held_function_key();
-    if (df::save_allowed && df::mission_number != 0 && df::game_mode == 0 && slot != 0) SaveGame_Write(slot);
+    int slot = held_function_key();
+    if (df::save_allowed && df::mission_number != 0 && df::game_mode == 0 && slot != 0) {
+        slot = refuse_unnamed_slots(slot);
+        if (slot != 0) SaveGame_Write(slot);
+    }
     if (!df::plane_chosen) Pal_Fade(0, 256, 0, 32);
 
     resupply_weapons();

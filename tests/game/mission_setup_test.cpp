@@ -423,6 +423,26 @@ TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
     EXPECT_TRUE(file_exists(game / name)) << name;
 }
 
+// F10's slot has no file name: the briefing refuses it and waits for another
+// key; F3 then saves to slot 3. (What the player sees: WholeGame.)
+TEST_F(Briefing, TheSlotWithoutAFileNameIsRefusedAndAnotherKeySaves)
+{
+    MissionRecord m;
+    m.map = "FIELD";
+    m.story = "tale.txt";
+    StoryFile story;
+    story.text = "Line one of the tale.\n";
+    write_story_file(game, "TALE.TXT", story);
+    write_mission_file(game, 0, {m, m});
+    start("2.5:1C,6.0:44p,6.5:1C,7.0:44r,8.0:3Dp,8.5:1C");
+    df::mission_number = 1;
+    Mission_LoadBriefing();
+    EXPECT_FALSE(file_exists(game / "SAVEGAM.SA:"));
+    char name[80];
+    ASSERT_TRUE(SaveGame_FileName(3, name, sizeof name));
+    EXPECT_TRUE(file_exists(game / name)) << name;
+}
+
 TEST_F(Briefing, MissingFilesStopWithTheImagesMessages)
 {
     start("");

@@ -13,6 +13,7 @@
 #include "demo_game.h"
 #include "key_scripts.h"
 #include "mission_files.h"
+#include "png_reader.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -276,6 +277,34 @@ TEST(WholeGame, ACampaignSavedAtABriefingGoesOnInANewProcess)
     const std::vector<std::string> flown = first_flight_frames(saved.out);
     ASSERT_FALSE(flown.empty());
     EXPECT_EQ(first_flight_frames(loaded.out), flown);
+}
+
+// F10 at a briefing asks for the slot that has no file name: nothing is
+// saved, the briefing stays up with its save prompt on the top line, and F2
+// then saves to slot 2.
+TEST(WholeGame, F10AtABriefingIsRefusedOnTheScreen)
+{
+    TempDir game, snaps;
+    write_saving_game(game);
+    EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", "1.2:1C,5:1C,9:1C+44,12:1C+3C"},
+                {"RZ_QUIT_AFTER", "15"}, {"RZ_SEED", "3"}, {"RZ_MISSION", "1"},
+                {"RZ_SNAPSHOT_DIR", snaps.path()}, {"RZ_SNAPSHOT_MS", "250"}};
+    const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(file_exists(game / "SAVEGAM.SA:"));
+    EXPECT_TRUE(file_exists(game / "SAVEGAM.SA2"));
+    // The briefing before F10 (8.5 s) and after it (10.5 s): the same but for
+    // the top line.
+    const RgbImage before = read_snapshot(snaps, 34), after = read_snapshot(snaps, 42);
+    ASSERT_FALSE(before.pixels.empty());
+    ASSERT_FALSE(after.pixels.empty());
+    int top = 0, rest = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (before.at(x, y) != after.at(x, y)) ++(y < 14 ? top : rest);
+    EXPECT_GT(top, 20) << "the prompt on the top line";
+    EXPECT_EQ(rest, 0);
 }
 
 // Save files from elsewhere load without stopping the menu: a damaged one
