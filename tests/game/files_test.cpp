@@ -180,4 +180,7 @@ TEST_F(GameFiles, ReRegisteringABufferTakesNoNewSlot)
     File_SetBufferCapacity(a, 8);
     p = a;
     EXPECT_EQ(File_LoadWhole("data/", "six.dat", p, 0), 6);
+    // The table full of this test's buffers would leave later tests' buffers
+    // unchecked.
+    File_ForgetBufferCapacities();
 }

@@ -126,9 +126,16 @@ protected:
         apply_plane_font_order();
         pg.setup_tables[3].clear();   // plane 4 has a bank but no set-up table
         write_plane_files(game, pg);
+        // The virtual clock in fast-forward: the screen's retrace waits cost
+        // no real time.
+        setenv("RZ_VCLOCK", "1", 1);
+        setenv("RZ_FAST", "1", 1);
         ASSERT_TRUE(host_init(game.path().c_str(), 3, false, false));
         Mem_AllocLoadBuffers();
         Mem_AllocMapBuffers();
+        // The hangar's own bank, whatever an earlier test left loaded (a
+        // loaded bank makes the loader read only the colour file).
+        Sprites_ForgetBank();
         Sprites_LoadSpx("sprites.spx");
         Fonts_Load();
 
@@ -174,7 +181,10 @@ protected:
         host_set_frame_source(nullptr);
         host_set_kbd_handler(nullptr);
         g_MiscData = g_MiscZData = nullptr;
+        Sprites_ForgetBank();
         host_shutdown();
+        unsetenv("RZ_VCLOCK");
+        unsetenv("RZ_FAST");
     }
 
     // Cursor moves: key, then the cursor and the zone under it.
