@@ -171,15 +171,10 @@ void find_base_radar()
     }
 }
 
-void prepare_mission()
+}  // namespace
+
+void Game_PrepareFlight()
 {
-    df::tow_x = 0;
-    set_bytes_zero(df::tow_state.ptr(), 8);
-    set_bytes_zero(df::tow_rope.ptr(), 8);
-    df::night_mission = 0;
-    if (df::flow_word_67508 == 1) df::flow_word_67508 = 0;
-    Video_SetSplitLine(400);
-    Mission_Setup();
     df::pilot_ejected = 0;
     if (df::night_mission) Pal_SaveNight();
     df::target_vehicle_count = 0;
@@ -260,12 +255,8 @@ void prepare_mission()
     CD_PlayTrack(r + 2);
 }
 
-// Returns true when the mission's bonuses are spent: its value is then
-// cleared once the debriefing has credited it.
-bool fly_one_mission()
+bool Game_AfterFlight()
 {
-    prepare_mission();
-    Mission_Run();
     if (df::plane_chosen == 1) df::flow_state = 1;
     if (df::ground_state == 0 && df::abduction < 64) {
         // The flight ended in the air: the aircraft is lost.
@@ -295,7 +286,7 @@ bool fly_one_mission()
 
 // What follows a sequence of missions: the campaign's bookkeeping, the
 // debriefing, the turns of an aero contest, and whether the menu comes next.
-void end_of_sequence(bool clear_mission_value)
+void Game_EndSequence(bool clear_mission_value)
 {
     const int m = df::game_mode;
     bool finish = false;
@@ -355,6 +346,24 @@ void end_of_sequence(bool clear_mission_value)
         df::flow_state = 2;
 }
 
+namespace {
+
+// One attempt at a mission: set-up, flight, the bookkeeping after it. True
+// when the mission's value is to be cleared after the debriefing.
+bool fly_one_mission()
+{
+    df::tow_x = 0;
+    set_bytes_zero(df::tow_state.ptr(), 8);
+    set_bytes_zero(df::tow_rope.ptr(), 8);
+    df::night_mission = 0;
+    if (df::flow_word_67508 == 1) df::flow_word_67508 = 0;
+    Video_SetSplitLine(400);
+    Mission_Setup();
+    Game_PrepareFlight();
+    Mission_Run();
+    return Game_AfterFlight();
+}
+
 }  // namespace
 
 void Game_Run()
@@ -393,7 +402,7 @@ void Game_Run()
         Video_FlipPage();
         Sound_StopAll();
 
-        end_of_sequence(clear_mission_value);
+        Game_EndSequence(clear_mission_value);
 
         df::spin_counter = 1;
         WaitKey_Release();
