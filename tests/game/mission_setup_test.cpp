@@ -399,15 +399,33 @@ TEST_F(Briefing, TheNightFlagStaysForLaterMissions)
     EXPECT_EQ(df::night_mission, 0);
 }
 
-TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
+namespace {
+
+// Two missions of the map FIELD, each with a story screen: saving is offered
+// at the second one's briefing.
+const std::string k_tale = "Line one of the tale.\nLine two.\n";
+void write_story_missions(const TempDir& game)
 {
     MissionRecord m;
     m.map = "FIELD";
     m.story = "tale.txt";
     StoryFile story;
-    story.text = "Line one of the tale.\nLine two.\n";
+    story.text = k_tale;
     write_story_file(game, "TALE.TXT", story);
     write_mission_file(game, 0, {m, m});
+}
+
+bool saved_in_slot(const TempDir& game, int slot)
+{
+    char name[80];
+    return SaveGame_FileName(slot, name, sizeof name) && file_exists(game / name);
+}
+
+}  // namespace
+
+TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
+{
+    write_story_missions(game);
     // Enter leaves the story; at the briefing F3 is held down, then Enter.
     start("2.5:1C,6.0:3Dp,6.5:1C");
     df::mission_number = 1;
@@ -417,30 +435,20 @@ TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
     EXPECT_EQ(df::runway_search_row, 24);
     EXPECT_EQ(df::last_system_hit, 3);
     EXPECT_EQ(df::briefing_row, 32);
-    EXPECT_EQ(df::text_work.get(), "\n" + story.text);   // the numbers' line end comes first
-    char name[80];
-    ASSERT_TRUE(SaveGame_FileName(3, name, sizeof name));
-    EXPECT_TRUE(file_exists(game / name)) << name;
+    EXPECT_EQ(df::text_work.get(), "\n" + k_tale);   // the numbers' line end comes first
+    EXPECT_TRUE(saved_in_slot(game, 3));
 }
 
 // F10's slot has no file name: the briefing refuses it and waits for another
 // key; F3 then saves to slot 3. (What the player sees: WholeGame.)
 TEST_F(Briefing, TheSlotWithoutAFileNameIsRefusedAndAnotherKeySaves)
 {
-    MissionRecord m;
-    m.map = "FIELD";
-    m.story = "tale.txt";
-    StoryFile story;
-    story.text = "Line one of the tale.\n";
-    write_story_file(game, "TALE.TXT", story);
-    write_mission_file(game, 0, {m, m});
+    write_story_missions(game);
     start("2.5:1C,6.0:44p,6.5:1C,7.0:44r,8.0:3Dp,8.5:1C");
     df::mission_number = 1;
     Mission_LoadBriefing();
     EXPECT_FALSE(file_exists(game / "SAVEGAM.SA:"));
-    char name[80];
-    ASSERT_TRUE(SaveGame_FileName(3, name, sizeof name));
-    EXPECT_TRUE(file_exists(game / name)) << name;
+    EXPECT_TRUE(saved_in_slot(game, 3));
 }
 
 TEST_F(Briefing, MissingFilesStopWithTheImagesMessages)

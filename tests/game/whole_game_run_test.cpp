@@ -29,6 +29,12 @@ std::string at(double t, const std::string& key)
     return text;
 }
 
+// After the score table, the menu of a new game: row 1, column 1 quits.
+std::string quit_from_the_menu(double t)
+{
+    return at(t, "E050") + "," + at(t + 1, "E04D") + "," + at(t + 2, "1C");
+}
+
 ProcessResult play(const TempDir& game, const std::string& keys, int quit_after, const std::string& mission = "")
 {
     EnvList env{{"RZ_VCLOCK", "1"},
@@ -107,7 +113,7 @@ TEST(WholeGame, AnAeroContestOfThreePlayersEndsInItsScoreTable)
     }
     // The score table, then the menu of a new game, which loads its fonts
     // again (the sanitizer build sees the old ones given back): row 1, column 1 quits.
-    keys += "," + at(t + 2, "E050") + "," + at(t + 3, "E04D") + "," + at(t + 4, "1C");
+    keys += "," + quit_from_the_menu(t + 2);
     const ProcessResult r = play(game, keys, int(t) + 30);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -172,7 +178,7 @@ TEST(WholeGame, AnAeroContestWhosePilotsEjectInTheAirFliesEveryHeat)
         keys += "," + at(t, "1C") + "," + at(t + 6, "1C") + "," + at(t + 7.84, "0B") + "," + at(t + 7.89, "4B") + "," +
                 at(t + 7.94, "0B") + "," + at(t + 16, "12") + "," + at(t + 28, "1C");
     }
-    keys += "," + at(t + 2, "E050") + "," + at(t + 3, "E04D") + "," + at(t + 4, "1C");
+    keys += "," + quit_from_the_menu(t + 2);
     const ProcessResult r = play(game, keys, int(t) + 30);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
