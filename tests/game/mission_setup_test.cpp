@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dseg_fields.h"
 #include "exit_capture.h"
@@ -352,6 +353,63 @@ TEST_F(Briefing, ReadsTheRecordAndDecodesItsWords)
     EXPECT_EQ(df::briefed_mission, 1);
     EXPECT_EQ(df::mission_result, 0);
 
+}
+
+// The enemy airfield of a campaign mission: column word 26 (1..1999), row
+// word 27, given in pixels when above 63. Other columns leave the last one.
+TEST_F(Briefing, TheEnemyAirfieldComesFromWords26And27)
+{
+    struct Case {
+        int w26, w27, col, row;
+    };
+    const Case cases[] = {{5, 30, 5, 30},    {5, 63, 5, 63},   {5, 64, 5, 4},
+                          {1999, 100, 1999, 6}, {0, 30, -7, -7}, {2000, 30, -7, -7}};
+    std::vector<MissionRecord> records;
+    std::string keys;
+    for (const Case& c : cases) {
+        MissionRecord m;
+        m.map = "FIELD";
+        m.words[26] = uint16_t(c.w26);
+        m.words[27] = uint16_t(c.w27);
+        records.push_back(m);
+        keys += (keys.empty() ? "" : ",") + std::to_string(3 + 4 * (records.size() - 1)) + ":1C";
+    }
+    write_mission_file(game, 0, records);
+    start(keys.c_str());
+    for (size_t k = 0; k < records.size(); ++k) {
+        const Case& c = cases[k];
+        df::enemy_pad_col = -7;
+        df::enemy_pad_row = -7;
+        df::mission_number = int(k);
+        Mission_LoadBriefing();
+        EXPECT_EQ(df::enemy_pad_col, c.col) << c.w26 << "," << c.w27;
+        EXPECT_EQ(df::enemy_pad_row, c.row) << c.w26 << "," << c.w27;
+    }
+}
+
+// A briefing without a night word still turns night once in 21 draws.
+TEST_F(Briefing, SomeMissionsTurnNightByChance)
+{
+    MissionRecord m;
+    m.map = "FIELD";
+    write_mission_file(game, 0, {m});
+    std::string keys;
+    const int briefings = 80;
+    for (int k = 0; k < briefings; ++k) keys += (k ? "," : "") + std::to_string(3 + 4 * k) + ":1C";
+    start(keys.c_str());
+    int nights = 0;
+    for (int k = 0; k < briefings; ++k) {
+        df::night_flag = 0;
+        df::night_request = 0;
+        df::storm = 0;
+        df::rand_seed = uint32_t(k + 1);
+        df::mission_number = 0;
+        df::briefed_mission = -1;
+        Mission_LoadBriefing();
+        nights += df::night_flag;
+    }
+    EXPECT_GT(nights, 0);
+    EXPECT_LT(nights, briefings / 4);
 }
 
 TEST_F(Briefing, AnEmptyTilesetKeepsTheLastOneAndResupplyCarriesTenths)
