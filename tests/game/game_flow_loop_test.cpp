@@ -181,6 +181,30 @@ TEST_F(OuterLoop, FinishesAndGameOverByMode)
     }
 }
 
+// Mission 2 won at difficulty 1 with a crate landed 500 short of its zone:
+// (3000 - 500) x 2 credited; the value is cleared afterwards only when the
+// bonuses were spent.
+TEST_F(OuterLoop, TheDebriefingCreditsTheValueLeftAfterPenalties)
+{
+    for (const bool spent : {true, false}) {
+        SCOPED_TRACE(spent);
+        df::player_scores[0] = 100;
+        df::current_player = 0;
+        df::difficulty = 1;
+        df::mission_value = 3000 - 500;
+        df::game_mode = 0;
+        df::mission_number = 2;
+        df::mission_result = 2;
+        df::lives = 5;
+        df::final_mission = 0;
+        df::ground_state = 1;
+        df::night_mission = 0;
+        Game_EndSequence(spent);
+        EXPECT_EQ(df::player_scores[0], 100 + (3000 - 500) * (1 + 1));
+        EXPECT_EQ(df::mission_value, spent ? 0 : 2500);
+    }
+}
+
 TEST_F(OuterLoop, AnAccomplishedMissionWearsTheFlownPlanes)
 {
     for (int n = 1; n <= 60; ++n) {
