@@ -285,6 +285,27 @@ TEST(WholeGame, ACampaignSavedAtABriefingGoesOnInANewProcess)
     EXPECT_EQ(first_flight_frames(loaded.out), flown);
 }
 
+// A campaign mission whose record leaves no lives (word 0 = 2): the pilot
+// ejects on the runway and is killed, the debriefing says the last life is
+// gone, the game-over picture follows and the menu of a new game, with its
+// seven lives, where the player quits.
+TEST(WholeGame, TheLastLifeLostEndsTheGameInTheMenu)
+{
+    TempDir game;
+    MissionGame missions = demo_missions();
+    missions.campaign[0].words[0] = 2;
+    write_demo_game(game, missions);
+    const std::string keys = "1.2:1C,5.0:1C,9.0:1C,13.0:1C,15.0:12," + quit_from_the_menu(40);
+    const ProcessResult r = play(game, keys, 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<Debrief> d = debriefs(r.out);
+    ASSERT_EQ(d.size(), 1u) << r.out;
+    EXPECT_EQ(d[0].lives, 0);
+    EXPECT_NE(d[0].comment.find("COMMENT 21 "), std::string::npos) << "the line of the last life: " << d[0].comment;
+    EXPECT_NE(r.out.find(k_closing), std::string::npos) << "no menu after the game-over picture\n" << r.out;
+}
+
 // F10 at a briefing asks for the slot that has no file name: nothing is
 // saved, the briefing stays up with its save prompt on the top line, and F2
 // then saves to slot 2.
