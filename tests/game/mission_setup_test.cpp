@@ -497,6 +497,17 @@ TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
     EXPECT_TRUE(saved_in_slot(game, 3));
 }
 
+// The campaign's first mission offers no saving, story screen or not.
+TEST_F(Briefing, TheFirstMissionSavesNothing)
+{
+    write_story_missions(game);
+    start("2.5:1C,6.0:3Dp,6.5:1C");
+    df::mission_number = 0;
+    Mission_LoadBriefing();
+    EXPECT_EQ(df::save_allowed, 1);
+    EXPECT_FALSE(saved_in_slot(game, 3));
+}
+
 // F10's slot has no file name: the briefing refuses it and waits for another
 // key; F3 then saves to slot 3. (What the player sees: WholeGame.)
 TEST_F(Briefing, TheSlotWithoutAFileNameIsRefusedAndAnotherKeySaves)
