@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "demo_screens.h"
+#include "demo_sprites.h"
+#include "demo_world.h"
 #include "dseg_fields.h"
 #include "game_folder.h"
 #include "flow_files.h"
@@ -115,6 +118,7 @@ MapGame demo_map()
     attr(k_crater_tile, 2, 250);
     attr(k_bunker_tile, 0, 5);
     attr(k_bunker_tile, 2, 250);
+    dress_demo_land(m);
     return m;
 }
 
@@ -137,6 +141,7 @@ MapGame demo_sea_map()
     m.val[3 * 256 + k_deck_tile] = 253;
     m.val[2 * 256 + k_hull_tile] = 250;
     m.val[2 * 256 + k_deck_tile] = 250;
+    dress_demo_sea(m);
     return m;
 }
 
@@ -214,7 +219,10 @@ void write_demo_game(const TempDir& game, const MissionGame& missions)
     const std::string name = k_gun_block_name;
     exe.set_bytes(df::gun_stamp_name.offset, std::vector<uint8_t>(name.begin(), name.begin() + 4));
     exe.set_bytes(df::gun_stamp_name_tail.offset, std::vector<uint8_t>(name.begin() + 4, name.end()));
+    set_demo_font_orders(exe);
     write_game_exe(game, exe);
+    write_demo_screens(game);
+    write_demo_sprites(game, 60);
     game.write("DATA/" + name + "B", gun_block());
     for (int type : {1, 2}) game.write(convoy_bank(type), spx_file(tagged_sprites(6, 2 + type)));
     // Missiles for the enemy aircraft of scenery 1.
