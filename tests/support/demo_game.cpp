@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "demo_screens.h"
+#include "demo_sound.h"
 #include "demo_sprites.h"
 #include "demo_world.h"
 #include "dseg_fields.h"
@@ -223,6 +224,9 @@ void write_demo_game(const TempDir& game, const MissionGame& missions)
     write_game_exe(game, exe);
     write_demo_screens(game);
     write_demo_sprites(game, 60);
+    // Sound: the effect bank and the music, both switched on.
+    write_demo_sound(game);
+    game.write("RZ.CFG", rz_cfg_bytes(true, true));
     game.write("DATA/" + name + "B", gun_block());
     for (int type : {1, 2}) game.write(convoy_bank(type), spx_file(tagged_sprites(6, 2 + type)));
     // Missiles for the enemy aircraft of scenery 1.
