@@ -183,6 +183,7 @@ MissionGame demo_missions()
     g.training.back().words[28] = 45;           // its top row
     g.training.push_back(demo_mission("CARRIER. TAKE OFF FROM THE CARRIER'S DECK AND LAND ON IT AGAIN."));
     g.training.back().map = "sea1";
+    g.training.back().tileset = DEMO_SEA_TILESET;
     while (g.training.size() < 10)
         g.training.push_back(demo_mission("FREE FLIGHT " + std::to_string(g.training.size() + 1) + "."));
 
@@ -221,6 +222,9 @@ void write_demo_game(const TempDir& game, const MissionGame& missions)
     exe.set_bytes(df::gun_stamp_name.offset, std::vector<uint8_t>(name.begin(), name.begin() + 4));
     exe.set_bytes(df::gun_stamp_name_tail.offset, std::vector<uint8_t>(name.begin() + 4, name.end()));
     set_demo_font_orders(exe);
+    std::vector<uint8_t> anim;
+    for (int16_t v : demo_particle_animations()) anim.insert(anim.end(), {uint8_t(v), uint8_t(uint16_t(v) >> 8)});
+    exe.set_bytes(df::particle_anim.offset, anim);
     write_game_exe(game, exe);
     write_demo_screens(game);
     write_demo_sprites(game, 60);

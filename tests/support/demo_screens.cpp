@@ -1,6 +1,7 @@
 #include "demo_screens.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "demo_canvas.h"
@@ -10,19 +11,21 @@
 
 namespace {
 
-// Palette ramps (8-bit components).
-constexpr uint8_t k_black = 0, k_white = 1;
-constexpr uint8_t k_blue = 2;     // 2..9 navy to sky
-constexpr uint8_t k_green = 10;   // 10..17 dark to light
-constexpr uint8_t k_brown = 18;   // 18..25
-constexpr uint8_t k_grey = 26;    // 26..33
-constexpr uint8_t k_red = 34;     // 34..39
-constexpr uint8_t k_gold = 40;    // 40..45
-constexpr uint8_t k_yellow = 46;  // 46..49
-constexpr uint8_t k_teal = 50;    // 50..55
-constexpr uint8_t k_purple = 56;  // 56..59
-constexpr uint8_t k_cream = 60;
-constexpr uint8_t k_face = SCREEN_BUTTON_FACE, k_light = 62, k_dark = 63;
+// One palette for every picture and the panel: during a mission the panel's
+// palette is the one in force, and the screens that follow a flight show in
+// it, so the colours the instruments draw with keep their places (3 the
+// brackets, 14 the score boxes, 22 the radar's ground, 26 the warning, 30
+// and 31 the radar dots, 33..48 the speed bar) and the pictures use the rest.
+constexpr uint8_t k_black = 0, k_white = 1, k_cream = 2;
+constexpr uint8_t k_blue = 4;     // 4..11 navy to sky
+constexpr uint8_t k_light = 12, k_dark = 13;   // button edges
+constexpr uint8_t k_green = 15;   // 15..21 dark to light
+constexpr uint8_t k_face = SCREEN_BUTTON_FACE;
+constexpr uint8_t k_sea = 24, k_canopy = 25;
+constexpr uint8_t k_red = 27;     // 27..29 dark to light
+constexpr uint8_t k_grey = 49;    // 49..56 dark to light
+constexpr uint8_t k_gold = 57;    // 57..60
+constexpr uint8_t k_yellow = 61;  // 61..63
 
 Rgb8 mix(Rgb8 a, Rgb8 b, int k, int n)
 {
@@ -37,10 +40,13 @@ void ramp(Palette64& p, int first, int count, Rgb8 from, Rgb8 to)
 
 std::vector<uint8_t> pal_bytes() { return palette_file(demo_screen_palette()); }
 
+// The extension takes the stem's case: the story file names its picture in
+// lower case, and the folder then holds just that one.
 void write_picture(const TempDir& game, const std::string& stem, const Canvas& c)
 {
-    game.write("GFX/" + stem + ".PAX", pax_file(c.px));
-    game.write("GFX/" + stem + ".PAL", pal_bytes());
+    const bool lower = !stem.empty() && std::islower(static_cast<unsigned char>(stem[0]));
+    game.write("GFX/" + stem + (lower ? ".pax" : ".PAX"), pax_file(c.px));
+    game.write("GFX/" + stem + (lower ? ".pal" : ".PAL"), pal_bytes());
 }
 
 // Sky above rolling green land, a sun and a few clouds.
@@ -56,7 +62,7 @@ void landscape(Canvas& c, int horizon)
     }
     for (int x = 0; x < c.w; ++x) {
         const int top = horizon - 8 + ((x * 7) % 23 + (x / 9) % 7) / 3;
-        for (int y = top; y < c.h; ++y) c.put(x, y, uint8_t(k_green + 2 + std::min(5, (y - top) / 8)));
+        for (int y = top; y < c.h; ++y) c.put(x, y, uint8_t(k_green + 2 + std::min(4, (y - top) / 8)));
     }
 }
 
@@ -64,11 +70,11 @@ void landscape(Canvas& c, int horizon)
 void aircraft(Canvas& c, int x, int y, int s)
 {
     auto blk = [&](int x0, int y0, int x1, int y1, uint8_t col) { c.box(x + x0 * s, y + y0 * s, x + x1 * s - 1, y + y1 * s - 1, col); };
-    blk(2, 4, 26, 7, k_red + 4);      // fuselage
-    blk(0, 5, 2, 7, k_red + 3);       // nose
-    blk(20, 0, 25, 4, k_red + 3);     // fin
-    blk(9, 6, 18, 8, k_red + 2);      // wing
-    blk(5, 3, 9, 4, k_teal + 5);      // canopy
+    blk(2, 4, 26, 7, k_red + 2);      // fuselage
+    blk(0, 5, 2, 7, k_red + 1);       // nose
+    blk(20, 0, 25, 4, k_red + 1);     // fin
+    blk(9, 6, 18, 8, k_red);      // wing
+    blk(5, 3, 9, 4, k_canopy);      // canopy
     blk(3, 6, 25, 7, k_red + 2);      // belly shade
     blk(22, 4, 24, 5, k_white);       // fin mark
 }
@@ -93,13 +99,14 @@ Canvas menu_picture()
     landscape(c, 150);
     // The menu's column on the left, the title on the right.
     window_frame(c, 0, 0, 147, 199, k_blue);
-    c.text_centred(74, 4, "MAIN MENU", PixelFace::big, k_yellow + 3, 1, k_black);
-    c.text_centred(74, 90, "TRAINING", PixelFace::small, k_yellow + 3);
+    c.text_centred(74, 4, "MAIN MENU", PixelFace::big, k_yellow + 2, 1, k_black);
+    c.text_centred(74, 90, "TRAINING", PixelFace::small, k_yellow + 2);
     for (const MenuLabel& m : demo_menu_labels()) {
         const int y0 = m.y0 - MENU_PICTURE_TOP, y1 = m.y1 - MENU_PICTURE_TOP;
         c.bevel(m.x0, y0, m.x1, y1, k_face, k_light, k_dark);
         c.text_centred((m.x0 + m.x1 + 1) / 2, y0 + 4, m.text, PixelFace::small, SCREEN_LABEL_INK);
     }
+    window_frame(c, 156, 6, 312, 54, k_blue);
     c.text_centred(234, 14, "RZPORT", PixelFace::big, k_white, 3, k_black);
     c.text_centred(234, 42, "A DEMO GAME OF OUR OWN", PixelFace::small, k_white);
     aircraft(c, 180, 80, 4);
@@ -132,8 +139,8 @@ Canvas story_picture()
         c.box(x, top, x, 199, k_blue);
     }
     c.frame(0, 0, 319, 199, k_gold + 3);
-    c.text(8, 188, "THE STORY SO FAR", PixelFace::small, k_gold + 4);
-    c.text(200, 188, "PRESS ENTER", PixelFace::small, k_gold + 4);
+    c.text(8, 188, "THE STORY SO FAR", PixelFace::small, k_gold + 3);
+    c.text(200, 188, "PRESS ENTER", PixelFace::small, k_gold + 3);
     return c;
 }
 
@@ -145,8 +152,8 @@ Canvas briefing_picture()
     c.frame(0, 0, 319, 199, k_gold + 3);
     c.frame(2, 2, 317, 197, k_gold + 1);
     c.box(3, 186, 316, 196, k_blue);
-    c.text(8, 189, "MISSION BRIEFING", PixelFace::small, k_yellow + 3);
-    c.text(190, 189, "ENTER TO GO ON", PixelFace::small, k_yellow + 3);
+    c.text(8, 189, "MISSION BRIEFING", PixelFace::small, k_yellow + 2);
+    c.text(190, 189, "ENTER TO GO ON", PixelFace::small, k_yellow + 2);
     return c;
 }
 
@@ -159,7 +166,7 @@ Canvas hangar_picture()
     for (int x = 0; x < 320; x += 40) c.line(x, 170, x - 30, 199, k_grey + 2);
     c.frame(0, 0, 319, 199, k_gold + 3);
     c.box(2, 186, 317, 197, k_grey);
-    c.text(8, 189, "HANGAR  CHOOSE YOUR AIRCRAFT", PixelFace::small, k_yellow + 3);
+    c.text(8, 189, "HANGAR  CHOOSE YOUR AIRCRAFT", PixelFace::small, k_yellow + 2);
     return c;
 }
 
@@ -169,7 +176,7 @@ Canvas weapon_picture()
     for (int y = 7; y < 200; y += 10) c.box(0, y, 319, y, k_grey + 1);
     c.frame(0, 0, 319, 199, k_gold + 3);
     c.box(2, 186, 317, 197, k_grey + 2);
-    c.text(8, 189, "ARMOURY  LOAD THE RACKS", PixelFace::small, k_yellow + 3);
+    c.text(8, 189, "ARMOURY  LOAD THE RACKS", PixelFace::small, k_yellow + 2);
     return c;
 }
 
@@ -183,7 +190,7 @@ Canvas end_picture(int n)
     landscape(c, 150);
     c.box(0, 0, 319, 60, k_cream);
     c.box(0, 61, 319, 61, k_gold + 3);
-    if (n == 1) c.box(0, 150, 319, 199, k_teal + 2);
+    if (n == 1) c.box(0, 150, 319, 199, k_sea);
     if (n == 0 || n == 6) {
         c.disc(160, 100, 18, k_white);   // a parachute
         c.box(142, 100, 178, 104, k_cream);
@@ -191,7 +198,7 @@ Canvas end_picture(int n)
         c.line(176, 104, 160, 130, k_grey);
         c.box(158, 130, 162, 138, k_gold);
     } else if (n >= 2 && n <= 5) {
-        c.disc(160, 150, 20, k_red + 4);
+        c.disc(160, 150, 20, k_red + 2);
         c.disc(160, 146, 12, k_yellow + 2);
         c.disc(150, 120, 9, k_grey + 4);
         c.disc(170, 110, 7, k_grey + 5);
@@ -211,7 +218,7 @@ Canvas finish_picture()
     for (const auto& b : bursts)
         for (int k = 0; k < 12; ++k) {
             const double a = k * 3.14159265358979 / 6;
-            c.line(b[0], b[1], b[0] + int(b[2] * std::cos(a)), b[1] + int(b[2] * std::sin(a)), uint8_t(k_gold + k % 6));
+            c.line(b[0], b[1], b[0] + int(b[2] * std::cos(a)), b[1] + int(b[2] * std::sin(a)), uint8_t(k_gold + k % 4));
         }
     c.text_centred(160, 106, "CAMPAIGN WON", PixelFace::big, k_yellow + 2, 2, k_black);
     c.text_centred(160, 130, "THE COAST IS SAFE. THANK YOU FOR FLYING.", PixelFace::small, k_white);
@@ -226,7 +233,7 @@ Canvas panel_picture()
     c.box(0, 65, 319, 65, k_grey);
     auto slot = [&](int x0, int y0, int x1, int y1) {
         c.box(x0, y0, x1, y1, k_black);
-        c.frame(x0 - 1, y0 - 1, x1 + 1, y1 + 1, k_grey + 1);   // (26 is the warning colour)
+        c.frame(x0 - 1, y0 - 1, x1 + 1, y1 + 1, k_grey);
     };
     c.text(12, 2, "SPEED", PixelFace::small, k_white);
     slot(12, 8, 59, 10);
@@ -255,22 +262,6 @@ Canvas panel_picture()
     c.text(238, 36, "RADAR", PixelFace::small, k_white);
     c.text(288, 2, "LIVES", PixelFace::small, k_white);
     return c;
-}
-
-// The panel's colours: the instruments draw with fixed numbers.
-Palette64 panel_palette()
-{
-    Palette64 p = demo_screen_palette();
-    p[3] = {255, 220, 40};    // target brackets
-    p[14] = {20, 30, 40};     // score and kill boxes
-    p[22] = {40, 150, 60};    // the radar's ground
-    p[26] = {220, 40, 30};    // warning flash
-    p[30] = {230, 40, 40};    // enemies on the radar
-    p[31] = {230, 230, 230};  // own dot
-    // The speed bar: green to yellow to red (colours 33..48).
-    ramp(p, 33, 8, {40, 200, 60}, {240, 230, 40});
-    ramp(p, 41, 8, {240, 200, 40}, {230, 40, 30});
-    return p;
 }
 
 std::string comments()
@@ -335,19 +326,27 @@ Palette64 demo_screen_palette()
     Palette64 p{};
     p[k_black] = {0, 0, 0};
     p[k_white] = {255, 255, 255};
-    ramp(p, k_blue, 8, {10, 20, 70}, {150, 200, 250});
-    ramp(p, k_green, 8, {20, 60, 20}, {140, 210, 90});
-    ramp(p, k_brown, 8, {60, 35, 15}, {200, 160, 100});
-    ramp(p, k_grey, 8, {30, 30, 35}, {235, 235, 240});
-    ramp(p, k_red, 6, {90, 10, 10}, {250, 90, 60});
-    ramp(p, k_gold, 6, {120, 80, 10}, {250, 200, 60});
-    ramp(p, k_yellow, 4, {230, 210, 60}, {255, 250, 180});
-    ramp(p, k_teal, 6, {10, 50, 80}, {80, 170, 200});
-    ramp(p, k_purple, 4, {60, 40, 90}, {160, 130, 190});
     p[k_cream] = {245, 235, 200};
-    p[k_face] = {40, 70, 130};
+    ramp(p, k_blue, 8, {10, 20, 70}, {150, 200, 250});
     p[k_light] = {120, 160, 220};
     p[k_dark] = {10, 20, 50};
+    ramp(p, k_green, 7, {20, 60, 20}, {140, 210, 90});
+    p[k_face] = {40, 70, 130};
+    p[k_sea] = {30, 90, 140};
+    p[k_canopy] = {80, 200, 230};
+    ramp(p, k_red, 3, {150, 30, 20}, {250, 90, 60});
+    ramp(p, k_grey, 8, {30, 30, 35}, {235, 235, 240});
+    ramp(p, k_gold, 4, {120, 80, 10}, {250, 200, 60});
+    ramp(p, k_yellow, 3, {230, 210, 60}, {255, 250, 180});
+    // The instruments' colours.
+    p[3] = {255, 220, 40};    // target brackets
+    p[14] = {20, 30, 40};     // score and kill boxes
+    p[22] = {40, 150, 60};    // the radar's ground
+    p[26] = {220, 40, 30};    // warning flash
+    p[30] = {230, 40, 40};    // enemies on the radar
+    p[31] = {230, 230, 230};  // own dot
+    ramp(p, 33, 8, {40, 200, 60}, {240, 230, 40});   // the speed bar, green to yellow to red
+    ramp(p, 41, 8, {240, 200, 40}, {230, 40, 30});
     return p;
 }
 
@@ -378,6 +377,6 @@ void write_demo_screens(const TempDir& game)
     write_picture(game, "SCORES", end_picture(10));
     const Canvas panel = panel_picture();
     game.write("GFX/PANEL.PAX", pax_file(panel.px));
-    game.write("GFX/PANEL.PAL", palette_file(panel_palette()));
+    game.write("GFX/PANEL.PAL", pal_bytes());
     game.write("DATA/COM.TXT", comments());
 }

@@ -26,7 +26,7 @@ inline constexpr int MENU_PICTURE_TOP = 20;
 Palette64 demo_screen_palette();
 // Colours of the palette that the snapshot tests look for.
 inline constexpr uint8_t SCREEN_LABEL_INK = 1;     // button labels
-inline constexpr uint8_t SCREEN_BUTTON_FACE = 61;
+inline constexpr uint8_t SCREEN_BUTTON_FACE = 23;
 
 // The character orders in the executable: the small one at the loader's
 // marker, the big one where the pointer names it.

@@ -311,6 +311,10 @@ std::vector<SpriteImage> demo_main_sprites()
     set(481, sprite_art({"gggg"}, 2, 0));
     for (int n = 516; n <= 517; ++n) set(n, fireball(n - 514, 24));
     set(507, sprite_art(k_life, 4, 0));
+    for (int f = 0; f < 6; ++f) set(DEMO_FIRE_SPRITE + f, fireball(f, 24));
+    set(DEMO_FIRE_SPRITE + 6, puff(5, smoke));
+    set(DEMO_FIRE_SPRITE + 7, puff(7, smoke));
+    set(DEMO_FIRE_SPRITE + 8, puff(8, dark_smoke));
     // The hangar's plane icons and the random plane: side views.
     for (int p = 0; p < 60; ++p) set(335 + p, sprite_art(recoloured(k_jet, p % 3), 12, 4));
     set(519, sprite_art(recoloured(k_jet, 2), 12, 4));
@@ -318,6 +322,26 @@ std::vector<SpriteImage> demo_main_sprites()
     set(459, sprite_art({"YYYY", "YYYY"}, 0, 0));
     set(MENU_CURSOR_SPRITE, menu_game_sprites().back());
     return s;
+}
+
+std::vector<int16_t> demo_particle_animations()
+{
+    const int fire = DEMO_FIRE_SPRITE, smoke_puff = DEMO_FIRE_SPRITE + 6;
+    const std::vector<int16_t> blast = {int16_t(fire), int16_t(fire + 1), int16_t(fire + 2), int16_t(fire + 3),
+                                        int16_t(fire + 4), int16_t(fire + 5), int16_t(smoke_puff + 1), -1};
+    const std::vector<int16_t> small = {int16_t(fire + 1), int16_t(fire + 2), int16_t(fire + 4),
+                                        int16_t(fire + 5), int16_t(smoke_puff), int16_t(smoke_puff + 1), -1, -1};
+    const std::vector<int16_t> smoke_rise = {int16_t(smoke_puff), int16_t(smoke_puff + 1), int16_t(smoke_puff + 2),
+                                             int16_t(smoke_puff + 1), -1, -1, -1, -1};
+    std::vector<int16_t> out;
+    for (int kind = 0; kind < 26; ++kind) {
+        std::vector<int16_t> steps = kind == 2 ? small : (kind >= 4 && kind <= 9) ? std::vector<int16_t>{} :
+                                     (kind == 16 || kind > 12) ? smoke_rise : blast;
+        if (steps.empty())   // splinters tumble
+            for (int k = 0; k < 8; ++k) steps.push_back(int16_t(62 + (kind + k) % 8));
+        out.insert(out.end(), steps.begin(), steps.end());
+    }
+    return out;
 }
 
 std::vector<uint8_t> demo_sprite_colours()

@@ -39,6 +39,12 @@ std::vector<SpriteImage> demo_main_sprites();
 // The enemy bank of the mission's terrain: 16 headings, a parked
 // aircraft, and 6 frames of an aircraft burning.
 std::vector<SpriteImage> demo_enemy_bank();
+// The executable's particle animations: 26 kinds of 8 steps (sprite
+// numbers; -1 starts again), so blasts grow into fire and fade to smoke,
+// splinters tumble and splashes spray.
+std::vector<int16_t> demo_particle_animations();
+inline constexpr int DEMO_FIRE_SPRITE = 521;   // 521..526 a blast growing and fading, 527..529 smoke
+
 // SPR/COLOURS.DAT: 32 colours of 6-bit components.
 std::vector<uint8_t> demo_sprite_colours();
 

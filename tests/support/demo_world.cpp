@@ -167,9 +167,8 @@ TilePicture cloud(bool right)
 }
 
 // The backdrop: 513 rows of 320; a view on the ground shows rows ~290..490.
-constexpr int k_backdrop_rows = 164040 / 320 + 1;
 
-std::vector<uint8_t> backdrop(bool storm)
+std::vector<uint8_t> backdrop(bool storm, bool sea)
 {
     std::vector<uint8_t> b(164040);
     for (size_t i = 0; i < b.size(); ++i) {
@@ -181,14 +180,19 @@ std::vector<uint8_t> backdrop(bool storm)
         const int hills = 440 + (std::abs((x % 71) - 35)) / 2;
         if (y >= ridge) c = y < ridge + 8 && ridge < 392 ? 204 : 201 + std::min(2, (y - ridge) / 24);
         if (y >= hills) c = 205 + std::min(2, (y - hills) / 20);
+        if (sea) {
+            // Open sea from the horizon: bands deepening towards the viewer,
+            // with glints of light.
+            c = y < 380 ? 192 + std::clamp((y - 40) * 9 / 420, 0, 8) : 201 + std::min(5, (y - 380) / 22);
+            if (y >= 380 && noise(7, x / 6, y) == 0 && noise(8, x / 6, y / 2) < 4) c = 207;
+        }
         if (storm && y < 300 && ((x + y * 2) % 97) < 3) c = 193;   // streaks of rain
         b[i] = uint8_t(c);
     }
-    (void)k_backdrop_rows;
-    return b;
+        return b;
 }
 
-std::vector<uint8_t> sky_palette(int kind)
+std::vector<uint8_t> sky_palette(int kind, bool sea)
 {
     // 16 colours of 8-bit components: clear, evening and storm.
     std::vector<uint8_t> p;
@@ -198,6 +202,12 @@ std::vector<uint8_t> sky_palette(int kind)
         else p.insert(p.end(), {uint8_t(160 - 14 * k), uint8_t(205 - 12 * k), uint8_t(250 - 6 * k)});
     }
     const uint8_t dim = kind == 2 ? 2 : 1;
+    if (sea) {
+        for (int k = 0; k < 6; ++k)   // 201..206 the sea, 207 its glints
+            p.insert(p.end(), {uint8_t((40 - 5 * k) / dim), uint8_t((120 - 12 * k) / dim), uint8_t((170 - 14 * k) / dim)});
+        p.insert(p.end(), {uint8_t(220 / dim), uint8_t(235 / dim), uint8_t(245 / dim)});
+        return p;
+    }
     p.insert(p.end(), {uint8_t(120 / dim), uint8_t(110 / dim), uint8_t(150 / dim)});   // 201..203 mountains
     p.insert(p.end(), {uint8_t(100 / dim), uint8_t(90 / dim), uint8_t(130 / dim)});
     p.insert(p.end(), {uint8_t(85 / dim), uint8_t(75 / dim), uint8_t(115 / dim)});
@@ -213,15 +223,13 @@ void set_attributes_like(MapGame& m, uint8_t tile, uint8_t like)
     for (int page = 0; page < 4; ++page) m.val[size_t(page * 256 + tile)] = m.val[size_t(page * 256 + like)];
 }
 
-void dress(MapGame& m)
+void dress(MapGame& m, bool sea)
 {
     m.tile_pictures = demo_tile_pictures();
     m.tile_palette = demo_tile_palette();
-    m.backdrop[0] = backdrop(false);
-    m.backdrop[1] = backdrop(true);
-    m.sky_palette[0] = sky_palette(0);
-    m.sky_palette[1] = sky_palette(1);
-    m.sky_palette[2] = sky_palette(2);
+    m.backdrop[0] = backdrop(false, sea);
+    m.backdrop[1] = backdrop(true, sea);
+    for (int k = 0; k < 3; ++k) m.sky_palette[k] = sky_palette(k, sea);
 }
 
 uint8_t tile_at(const MapGame& m, int x, int y) { return m.tiles[size_t(y) * m.width + size_t(x)]; }
@@ -278,7 +286,7 @@ std::vector<uint8_t> demo_tile_palette()
 
 void dress_demo_land(MapGame& m)
 {
-    dress(m);
+    dress(m, false);
     set_attributes_like(m, dt::grass, dt::ground);
     set_attributes_like(m, dt::rock, dt::ground);
     for (int x = 0; x < m.width; ++x) {
@@ -302,7 +310,8 @@ void dress_demo_land(MapGame& m)
 
 void dress_demo_sea(MapGame& m)
 {
-    dress(m);
+    m.tileset = DEMO_SEA_TILESET;
+    dress(m, true);
     m.val[dt::sea] = 0x82;
     m.val[256 + dt::sea] = dt::sea;
     m.val[512 + dt::sea] = 250;

@@ -40,5 +40,7 @@ std::vector<uint8_t> demo_tile_palette();
 // sky, and the pictures, palette and backdrop. Heights and attributes stay
 // as they were (the new ground tiles take the ground's).
 void dress_demo_land(MapGame& m);
-// The carrier's sea: water below the hull's waterline.
+// The carrier's sea: water below the hull's waterline, and a tileset of its
+// own whose backdrop is open sea to the horizon.
+inline constexpr const char* DEMO_SEA_TILESET = "sea.tlx";
 void dress_demo_sea(MapGame& m);
