@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "demo_canvas.h"
+#include "demo_sprites.h"
 #include "dseg.h"
 #include "dseg_fields.h"
 #include "pixel_font.h"
@@ -66,17 +67,18 @@ void landscape(Canvas& c, int horizon)
     }
 }
 
-// A side view of the demo's aircraft, `s` pixels a unit, nose left.
+// The demo's aircraft as its sprites draw it, `s` pixels a dot, nose left.
 void aircraft(Canvas& c, int x, int y, int s)
 {
-    auto blk = [&](int x0, int y0, int x1, int y1, uint8_t col) { c.box(x + x0 * s, y + y0 * s, x + x1 * s - 1, y + y1 * s - 1, col); };
-    blk(2, 4, 26, 7, k_red + 2);      // fuselage
-    blk(0, 5, 2, 7, k_red + 1);       // nose
-    blk(20, 0, 25, 4, k_red + 1);     // fin
-    blk(9, 6, 18, 8, k_red);      // wing
-    blk(5, 3, 9, 4, k_canopy);      // canopy
-    blk(3, 6, 25, 7, k_red + 2);      // belly shade
-    blk(22, 4, 24, 5, k_white);       // fin mark
+    const std::vector<std::string>& art = demo_jet_art();
+    for (size_t r = 0; r < art.size(); ++r)
+        for (size_t k = 0; k < art[r].size(); ++k) {
+            const char ch = art[r][k];
+            if (ch == '.') continue;
+            const uint8_t col = ch == 'o' ? k_black : ch == 'r' ? uint8_t(k_red + 1) : ch == 'd' ? k_red
+                              : ch == 'l' ? uint8_t(k_red + 2) : k_canopy;
+            c.box(x + int(k) * s, y + int(r) * s, x + int(k + 1) * s - 1, y + int(r + 1) * s - 1, col);
+        }
 }
 
 void title_bar(Canvas& c, const std::string& title)
@@ -109,10 +111,10 @@ Canvas menu_picture()
     window_frame(c, 156, 6, 312, 54, k_blue);
     c.text_centred(234, 14, "RZPORT", PixelFace::big, k_white, 3, k_black);
     c.text_centred(234, 42, "A DEMO GAME OF OUR OWN", PixelFace::small, k_white);
-    aircraft(c, 180, 80, 4);
+    aircraft(c, 184, 84, 5);
     c.box(150, 176, 319, 199, k_blue);
     c.text_centred(234, 180, "ARROWS MOVE  ENTER SELECTS", PixelFace::small, k_white);
-    c.text_centred(234, 189, "ESC LEAVES A FLIGHT", PixelFace::small, k_white);
+    c.text_centred(234, 189, "IN FLIGHT P PAUSES, E EJECTS", PixelFace::small, k_white);
     return c;
 }
 

@@ -121,6 +121,8 @@ const std::vector<std::string> k_rocket = {"oowwwwrr", "oowwwwrr"};
 
 }  // namespace
 
+const std::vector<std::string>& demo_jet_art() { return k_jet; }
+
 SpriteImage sprite_art(const std::vector<std::string>& rows, int hx, int hy)
 {
     SpriteImage s;

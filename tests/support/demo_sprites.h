@@ -31,6 +31,10 @@ SpriteImage sprite_art(const std::vector<std::string>& rows, int hx, int hy);
 // mirrored left to right after the turn when `mirror`.
 SpriteImage turned(const SpriteImage& base, double degrees, bool mirror, int size);
 
+// The drawing the aircraft's sprites are turned from: nose left, rows of
+// 'o' outline, 'r' body, 'd' shade, 'l' light, 'c' canopy.
+const std::vector<std::string>& demo_jet_art();
+
 // The player's aircraft: sprites 1..44 as the heading table uses them
 // (body colours by plane: 0 red, 1 blue, 2 gold).
 std::vector<SpriteImage> demo_aircraft_sprites(int livery);
