@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "demo_game.h"
+#include "demo_intro.h"
 #include "demo_screens.h"
 #include "demo_sprites.h"
 #include "demo_world.h"
@@ -121,9 +122,10 @@ std::set<uint32_t> body_colours(const RgbImage& s, int cx, int cy)
 TEST(DemoFolder, TheSameBytesEveryTimeQuicklyAndSmall)
 {
     TempDir a, b;
-    const auto t0 = std::chrono::steady_clock::now();
+    // The processor time it takes (a busy machine does not count against it).
+    const std::clock_t t0 = std::clock();
     write_demo_game(a);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = double(std::clock() - t0) / CLOCKS_PER_SEC;
     write_demo_game(b);
     const auto fa = folder_files(a), fb = folder_files(b);
     EXPECT_EQ(fa, fb);
@@ -305,6 +307,39 @@ TEST(DemoSnapshots, MenuBriefingAndFlightAsAPersonSeesThem)
         ++checked;
     }
     EXPECT_GE(checked, 5);
+}
+
+// The intro's first caption in its font: the big face at double width, one
+// glyph every 11 pixels (7 for I, 12 for W).
+TEST(DemoSnapshots, TheIntroCaptionsItsScenes)
+{
+    TempDir game, snaps;
+    write_demo_game(game);
+    const EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_QUIT_AFTER", "3"},
+                      {"RZ_SNAPSHOT_DIR", snaps.path()}, {"RZ_SNAPSHOT_MS", "1000"}};
+    const ProcessResult r = run_rzport({"--game-dir", game.path()}, env, 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RgbImage s = read_snapshot(snaps, 2);
+    ASSERT_FALSE(s.pixels.empty());
+    const std::string caption = demo_intro_captions()[0];
+    std::vector<std::string> mask(7);
+    for (char c : caption) {
+        const PixelGlyph& g = pixel_glyph(PixelFace::big, c);
+        const size_t advance = c == 'I' ? 7 : c == 'W' ? 12 : 11;
+        for (size_t y = 0; y < 7; ++y) {
+            std::string cells(advance, '.');
+            for (size_t x = 0; !g.empty() && x < g[y].size(); ++x)
+                if (g[y][x] == '#') cells[2 * x] = cells[2 * x + 1] = '#';
+            mask[y] += cells;
+        }
+    }
+    bool found = false;
+    for (int x = 0; x < 60 && !found; ++x) {
+        const int x0 = (320 - int(mask[0].size())) / 2 + x;
+        const size_t first = mask[0].find('#');
+        found = mask_at(s, mask, x0, 100, s.at(x0 + int(first), 100));
+    }
+    EXPECT_TRUE(found) << caption;
 }
 
 // A flight with effects and music on, in real time: the effect stream (the

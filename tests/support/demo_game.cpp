@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_intro.h"
 #include "demo_screens.h"
 #include "demo_sound.h"
 #include "demo_sprites.h"
@@ -67,7 +68,7 @@ std::vector<uint8_t> gun_block()
 
 void write_intro_and_folders(const TempDir& game)
 {
-    write_intro_game(game);
+    write_demo_intro(game);
     for (const char* folder : {"DATA", "GFX", "MAP", "MISC", "PLANE"}) game.mkdir(folder);
 }
 

@@ -101,18 +101,22 @@ std::vector<int16_t> demo_music_samples(int track)
     const int rate = 44100, frames = int(seconds * rate);
     const double beat = 0.125 + 0.02 * (track % 3);
     std::vector<int16_t> out(size_t(frames) * 2);
-    uint32_t seed = uint32_t(track) * 2654435761u;
+    const uint32_t seed = uint32_t(track) * 2654435761u;
+    int step = -1;
+    double lead_hz = 0, bass_hz = 0;
     for (int f = 0; f < frames; ++f) {
         const double t = double(f) / rate;
-        const int step = int(t / beat);
-        const double in_note = std::fmod(t, beat) / beat;
-        uint32_t h = seed ^ uint32_t(step) * 40503u;
-        h ^= h >> 7;
-        h *= 2246822519u;
-        const int degree = int((h >> 11) % 10);
-        const double lead_hz = note_hz(scale[degree % 5] + 12 * (degree / 5) + (track % 5));
-        const double bass_hz = note_hz(scale[(step / 8 + track) % 5] - 24);
-        const double lead = (std::fmod(t * lead_hz, 1.0) < 0.5 ? 1.0 : -1.0) * std::exp(-4.0 * in_note);
+        if (int(t / beat) != step) {   // a new note
+            step = int(t / beat);
+            uint32_t h = seed ^ uint32_t(step) * 40503u;
+            h ^= h >> 7;
+            h *= 2246822519u;
+            const int degree = int((h >> 11) % 10);
+            lead_hz = note_hz(scale[degree % 5] + 12 * (degree / 5) + (track % 5));
+            bass_hz = note_hz(scale[(step / 8 + track) % 5] - 24);
+        }
+        const double in_note = (t - step * beat) / beat;
+        const double lead = (std::fmod(t * lead_hz, 1.0) < 0.5 ? 1.0 : -1.0) * (1.0 - in_note) * (1.0 - in_note);
         const double bass = 2.0 * std::fabs(2.0 * std::fmod(t * bass_hz, 1.0) - 1.0) - 1.0;
         const double fade = std::min(1.0, (seconds - t) * 4.0);
         const double l = (0.22 * lead + 0.3 * bass) * fade, r = (0.16 * lead + 0.3 * bass) * fade;
