@@ -23,8 +23,8 @@ const PixelGlyph& pixel_glyph(PixelFace face, char c);
 // character's position is its glyph number. The small order begins with the
 // loader's marker; its punctuation stands where the small font's short
 // glyphs find their rows.
-inline constexpr const char* DEMO_SMALL_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ,.!-:'?()/+%&\"=";
-inline constexpr const char* DEMO_BIG_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:!?-'()/+%&\"= ";
+inline constexpr const char* DEMO_SMALL_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ,.!-:'?()/+%&\"=;";
+inline constexpr const char* DEMO_BIG_ORDER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,:!?-'()/+%&\"=; ";
 
 // The font files: small ink is byte 1; big ink 1 (drawn white) with a
 // shadow of byte 5 (drawn black) one pixel right and down, and a spacer
