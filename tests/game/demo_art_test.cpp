@@ -262,7 +262,7 @@ TEST(DemoSnapshots, MenuBriefingAndFlightAsAPersonSeesThem)
     const EnvList env{{"RZ_VCLOCK", "1"},
                       {"RZ_FAST", "1"},
                       {"RZ_KEYS", k_enter_to_flight + demo_landing_keys(14.16)},
-                      {"RZ_QUIT_AFTER", "32"},
+                      {"RZ_QUIT_AFTER", "36"},
                       {"RZ_SEED", "1"},
                       {"RZ_TRACE", "1"},
                       {"RZ_SNAPSHOT_DIR", snaps.path()},
@@ -307,6 +307,21 @@ TEST(DemoSnapshots, MenuBriefingAndFlightAsAPersonSeesThem)
         ++checked;
     }
     EXPECT_GE(checked, 5);
+
+    // A second after the flight, the debriefing's comment on it is up in the
+    // small font: one of the comment file's lines.
+    std::vector<std::string> comments;
+    for (std::string text = read_text(game / "DATA/COM.TXT"); !text.empty();) {
+        const size_t end = text.find('\n');
+        comments.push_back(text.substr(0, std::min<size_t>(end, 16)));
+        text = end == std::string::npos ? "" : text.substr(end + 1);
+    }
+    const RgbImage landed = read_snapshot(snaps, int(flights[0].back().t / 0.25) + 4);
+    ASSERT_FALSE(landed.pixels.empty());
+    const bool commented = std::any_of(comments.begin(), comments.end(), [&](const std::string& c) {
+        return find_mask(landed, small_text_mask(c), 0, 20, 319, 70, white);
+    });
+    EXPECT_TRUE(commented) << "no comment of the debriefing at t " << flights[0].back().t;
 }
 
 // The intro's first caption in its font: the big face at double width, one
