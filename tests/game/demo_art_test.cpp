@@ -184,7 +184,7 @@ TEST(DemoFolder, TilesLookLikeWhatTheirAttributesMakeThem)
                 }
                 const bool ground = t == demo_tile::ground || t == demo_tile::grass || t == demo_tile::rock ||
                                     t == demo_tile::runway || t == demo_tile::deck || t == demo_tile::sea ||
-                                    t == demo_tile::hull;
+                                    t == demo_tile::hull || t == demo_tile::portholes || t == demo_tile::keel;
                 if (ground) {
                     EXPECT_NE(m.val[t], 0) << m.map << " tile " << int(t) << " at " << x << "," << y;
                     EXPECT_GE(opaque, 256 * 3 / 4) << m.map << " tile " << int(t) << " at " << x << "," << y;

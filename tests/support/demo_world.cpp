@@ -79,12 +79,20 @@ uint8_t deck(int x, int y)
     if (y < 4) return shade(TILE_RUNWAY, 2);
     return shade(TILE_ROCK, 5);
 }
+// The carrier's side: grey plating, a row of portholes under the deck, and
+// the red of the keel below the waterline.
 uint8_t hull(int x, int y)
 {
-    if (y == 0 || y == 15) return shade(TILE_ROCK, 2);
-    if (y == 6 && x % 4 == 1) return shade(TILE_BUILDING, 6);   // portholes
-    return shade(TILE_ROCK, 4 + (x == 0 ? 2 : 0));
+    if (y == 15 || (x + 8 * (y / 8)) % 16 == 0) return shade(TILE_ROCK, 2);   // plate seams
+    return shade(TILE_ROCK, 4 + (noise(12, x, y) > 13));
 }
+uint8_t portholes(int x, int y)
+{
+    const int dx = x % 8 - 4, dy = y - 7;
+    if (dx * dx + dy * dy <= 4) return shade(TILE_BUILDING, 6);
+    return hull(x, y);
+}
+uint8_t keel(int x, int y) { return y == 0 ? shade(TILE_ROCK, 2) : shade(TILE_BUILDING, 1 + (noise(20, x, y) > 12)); }
 uint8_t hangar(int x, int y)
 {
     if (y < 2) return x > 12 ? 128 : shade(TILE_BUILDING, 2);                  // red roof
@@ -251,6 +259,8 @@ std::vector<TilePicture> demo_tile_pictures()
     t[dt::bunker] = ::bunker();
     t[dt::hull] = paint(hull);
     t[dt::deck] = paint(deck);
+    t[dt::portholes] = paint(portholes);
+    t[dt::keel] = paint(keel);
     t[dt::sea] = paint(sea);
     t[dt::grass] = paint(grass);
     t[dt::rock] = paint(rock);
@@ -312,6 +322,14 @@ void dress_demo_sea(MapGame& m)
 {
     m.tileset = DEMO_SEA_TILESET;
     dress(m, true);
+    set_attributes_like(m, dt::portholes, dt::hull);
+    set_attributes_like(m, dt::keel, dt::hull);
+    for (int x = 0; x < m.width; ++x)
+        for (int y = 0; y < 64; ++y) {
+            if (tile_at(m, x, y) != dt::hull) continue;
+            if (tile_at(m, x, y - 1) == dt::deck) m.set(x, y, dt::portholes);
+            else if (y >= 56) m.set(x, y, dt::keel);
+        }
     m.val[dt::sea] = 0x82;
     m.val[256 + dt::sea] = dt::sea;
     m.val[512 + dt::sea] = 250;

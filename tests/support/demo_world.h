@@ -15,7 +15,8 @@
 namespace demo_tile {
 inline constexpr uint8_t sky = 1, ground = 2, runway = 3, hangar = 4, flak = 5, sam = 6, gun = 7, target = 8,
                          wreck = 9, crater = 10, bunker = 11, hull = 12, deck = 13, sea = 14, grass = 15, rock = 16,
-                         cloud_left = 17, cloud_right = 18;
+                         cloud_left = 17, cloud_right = 18,
+                         portholes = 19, keel = 20;
 }
 
 // Colour families of the tiles (palette entries 128..191, 128 shows the backdrop).
