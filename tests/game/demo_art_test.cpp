@@ -324,6 +324,46 @@ TEST(DemoSnapshots, MenuBriefingAndFlightAsAPersonSeesThem)
     EXPECT_TRUE(commented) << "no comment of the debriefing at t " << flights[0].back().t;
 }
 
+// The aero contest's page prints in the big font: white glyphs with a black
+// shadow one pixel right and down, each glyph as wide as its ink and shadow
+// and one blank column.
+TEST(DemoSnapshots, TheAeroPagePrintsInTheBigFont)
+{
+    TempDir game, snaps;
+    write_demo_game(game);
+    const EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", "1.2:E050,1.8:1C"},
+                      {"RZ_QUIT_AFTER", "4"}, {"RZ_SNAPSHOT_DIR", snaps.path()}, {"RZ_SNAPSHOT_MS", "1000"}};
+    const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RgbImage s = read_snapshot(snaps, 3);
+    ASSERT_FALSE(s.pixels.empty());
+    std::vector<std::string> mask(8);
+    for (char c : std::string("PLAY")) {
+        const PixelGlyph& g = pixel_glyph(PixelFace::big, c);
+        std::vector<std::string> cells(8, std::string(g[0].size() + 2, '.'));
+        for (size_t y = 0; y < g.size(); ++y)
+            for (size_t x = 0; x < g[y].size(); ++x)
+                if (g[y][x] == '#') {
+                    cells[y][x] = '#';
+                    if (cells[y + 1][x + 1] == '.') cells[y + 1][x + 1] = 'S';
+                }
+        for (size_t y = 0; y < 8; ++y) mask[y] += cells[y];
+    }
+    bool found = false;
+    for (int y = 20; y < 200 && !found; ++y)
+        for (int x = 100; x < 220 && !found; ++x) {
+            bool all = true;
+            for (size_t r2 = 0; r2 < mask.size() && all; ++r2)
+                for (size_t c2 = 0; c2 < mask[r2].size() && all; ++c2) {
+                    const uint32_t px = s.at(x + int(c2), y + int(r2));
+                    const char m = mask[r2][c2];
+                    all = m == '#' ? px == 0xFFFFFF : m == 'S' ? px == 0 : px != 0xFFFFFF && px != 0;
+                }
+            found = all;
+        }
+    EXPECT_TRUE(found) << "PLAY in the big font";
+}
+
 // The intro's first caption in its font: the big face at double width, one
 // glyph every 11 pixels (7 for I, 12 for W).
 TEST(DemoSnapshots, TheIntroCaptionsItsScenes)

@@ -123,8 +123,8 @@ Canvas aero_picture()
     Canvas c(320, 200);
     landscape(c, 100);
     title_bar(c, "AERO CONTEST");
-    // The page's texts go at lines 123, 143 and 183 on a dark band.
-    window_frame(c, 60, 104, 259, 199, k_blue);
+    // The page's texts go at lines 123, 143 and 183 (picture rows 103, 123, 163) on a dark band.
+    window_frame(c, 60, 94, 259, 199, k_blue);
     c.text_centred(160, 30, "FLY THROUGH EVERY GATE AS FAST AS YOU CAN", PixelFace::small, k_white);
     return c;
 }
