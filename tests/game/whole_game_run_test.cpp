@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo_game.h"
+#include "demo_screens.h"
 #include "key_scripts.h"
 #include "mission_files.h"
 #include "png_reader.h"
@@ -302,7 +303,8 @@ TEST(WholeGame, TheLastLifeLostEndsTheGameInTheMenu)
     const std::vector<Debrief> d = debriefs(r.out);
     ASSERT_EQ(d.size(), 1u) << r.out;
     EXPECT_EQ(d[0].lives, 0);
-    EXPECT_NE(d[0].comment.find("COMMENT 21 "), std::string::npos) << "the line of the last life: " << d[0].comment;
+    EXPECT_NE(d[0].comment.find(demo_comment_lines()[21]), std::string::npos)
+        << "the line of the last life: " << d[0].comment;
     EXPECT_NE(r.out.find(k_closing), std::string::npos) << "no menu after the game-over picture\n" << r.out;
 }
 

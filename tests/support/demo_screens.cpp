@@ -266,9 +266,11 @@ Canvas panel_picture()
     return c;
 }
 
-std::string comments()
+}  // namespace
+
+const std::vector<std::string>& demo_comment_lines()
 {
-    static const char* lines[28] = {
+    static const std::vector<std::string> lines = {
         "A HARD LANDING IS STILL A CRASH.",
         "THE GROUND WON THAT ONE.",
         "THE AIRCRAFT IS A WRECK. YOU ARE NOT.",
@@ -298,8 +300,15 @@ std::string comments()
         "THE BASE CHEERS.",
         "SEE YOU ON THE NEXT MISSION.",
     };
+    return lines;
+}
+
+namespace {
+
+std::string comments()
+{
     std::string s;
-    for (const char* l : lines) s += std::string(l) + "\n";
+    for (const std::string& l : demo_comment_lines()) s += l + "\n";
     return s;
 }
 

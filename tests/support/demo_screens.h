@@ -32,6 +32,9 @@ inline constexpr uint8_t SCREEN_BUTTON_FACE = 23;
 // marker, the big one where the pointer names it.
 void set_demo_font_orders(LeImageBuilder& exe);
 
+// The debriefing's comments of the demo, one a message number (21: the last life is lost).
+const std::vector<std::string>& demo_comment_lines();
+
 // Writes the fonts, the pictures with their palettes, the panel and the
 // debriefing's comments below the folder.
 void write_demo_screens(const TempDir& game);
