@@ -273,6 +273,25 @@ void right_rack()
     clear_requests();
 }
 
+// A drop tank still on its rack whose key is held down.
+bool tank_key_held(int side)
+{
+    const int latch = side == 0 ? int(df::fire_left_latch) : int(df::fire_right_latch);
+    return latch != 0 && rack_carries_tank(side) && df::rack_load[side] >= 1;
+}
+
+// Mended: the tank leaves once it has been held for ten releases (five
+// frames), and the count starts again only when the keys are let go. The DOS
+// program counted only the frames with a fresh request, one per press, and
+// let the count fall back on the next frame: a player holding the key (or
+// tapping it) never dropped the tank. A held tank key now asks again on
+// every frame.
+void renew_tank_requests()
+{
+    if (!df::left_weapon_request && tank_key_held(0)) df::left_weapon_request = 1;
+    if (!df::right_weapon_request && tank_key_held(1)) df::right_weapon_request = 1;
+}
+
 void burning_craters()
 {
     // The crater tables hold six entries; a count beyond them is taken as six.
@@ -633,6 +652,7 @@ void Weapons_Keys()
     // only the second release of its own key press.
     df::released_this_frame = 0;
     if (df::eject_state == 0 && df::crashed == 0) {
+        renew_tank_requests();
         if (df::left_weapon_request) {
             if (!gear_matches()) {
                 clear_requests();

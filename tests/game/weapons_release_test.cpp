@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "dseg.h"
 #include "dseg_fields.h"
+#include "platform.h"
 #include "weapons.h"
 
 namespace {
@@ -258,6 +260,59 @@ TEST_F(WeaponRelease, DropTankLeavesOnlyAfterTenReleases)
     EXPECT_EQ(df::proj_blast_w[0], 300);  // the fuel it takes: 900 - 600
     EXPECT_EQ(df::proj_blast_h[0], 2000);
     EXPECT_EQ(df::fuel_capacity, 1200);   // the other rack carries no tank
+}
+
+// The fire-left key worked as a player works it: scancodes into the keyboard
+// handler, and the frame's weapon-key step once a frame. `pattern` says for
+// each frame whether the key is down during it.
+int tanks_dropped_by(const std::string& pattern)
+{
+    constexpr uint8_t key = 0x2C;  // Z
+    df::cfg_key_fire_left = key;
+    int dropped = 0;
+    bool down = false;
+    for (char c : pattern) {
+        const bool want = c == '#';
+        if (want != down) Kbd_ISR(want ? key : uint8_t(key | 0x80));
+        down = want;
+        const int before = df::projectile_count;
+        Weapons_Keys();
+        dropped += df::projectile_count - before;
+    }
+    if (down) Kbd_ISR(uint8_t(key | 0x80));
+    return dropped;
+}
+
+TEST_F(WeaponRelease, HoldingTheKeyForFiveFramesLetsTheDropTankGo)
+{
+    const struct {
+        const char* what;
+        std::string pattern;
+        int dropped;
+    } cases[] = {
+        {"held 2.5 s", std::string(50, '#'), 1},
+        {"held 5 frames", "#####.....", 1},
+        {"held 4 frames", "####......", 0},
+        {"held 4, let go, held 4", "####.####.", 0},
+        {"tapped 10 times a second", "#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.#.", 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        load(0, 5, 1);
+        load(1, 0, 3);
+        df::fuel = 900;
+        df::fuel_base = 600;
+        df::fuel_capacity = 1200;
+        df::extra_tank_fuel = 400;
+        EXPECT_EQ(tanks_dropped_by(c.pattern), c.dropped) << c.what;
+        EXPECT_EQ(df::rack_load[0], 1 - c.dropped) << c.what;
+        EXPECT_EQ(df::rack_load[1], 3) << c.what;  // the other rack keeps its bombs
+        EXPECT_EQ(df::left_weapon_request, 0) << c.what;
+        if (c.dropped) {
+            EXPECT_EQ(df::proj_kind[0], 5) << c.what;
+            EXPECT_EQ(df::proj_blast_w[0], 300) << c.what;  // the fuel it takes: 900 - 600
+        }
+    }
 }
 
 TEST_F(WeaponRelease, EleventhPhotographIsRefused)
