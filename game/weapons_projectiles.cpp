@@ -377,12 +377,15 @@ void commando_frame(int s)
 {
     const int frame = df::cur_frame;
     if (frame < 10) {
+        // The commando stands still for ten frames where it was let go (the
+        // transport lets its paratroopers go at its door) and the release
+        // words are aimed at the transport's door. Mended: this port used to
+        // move every commando there, so the player's own commando weapon
+        // jumped to the transport, or to world (52, 9) when none flew.
         df::cur_vx = 0;
         df::cur_vy = 0;
         df::launch_x = df::transport_x + 2 * frame + 52;
         df::launch_y = df::transport_y + 9;
-        df::cur_x = df::launch_x;
-        df::cur_y = df::launch_y;
         df::proj_blast_w[s] = 474 + frame % 3;
         df::cur_frame = frame + 1;
         return;

@@ -324,6 +324,50 @@ TEST_F(Projectiles, CommandoLandsIntoTheGroundForceUntilItIsFull)
     }
 }
 
+TEST_F(Projectiles, PlayersCommandoWaitsWhereItLeftTheAircraftThenFallsThere)
+{
+    // A commando weapon (type 10) on the left rack of an aircraft at world
+    // (1100, 280); a transport flies elsewhere.
+    const int w = 30;
+    df::weapon_columns[6 * w] = 10;
+    df::weapon_column_a[w] = 0;
+    df::rack_weapon[0] = w;
+    df::rack_load[0] = 1;
+    df::camera_x = 1000;
+    df::player_screen_x = 100;
+    df::camera_y = 200;
+    df::player_screen_y = 80;
+    df::transport_x = 3300;
+    df::transport_y = 400;
+    df::left_weapon_request = 1;
+    Weapons_Keys();
+    ASSERT_EQ(df::projectile_count, 2);  // two releases a press
+    const int x0 = 1100, y0[2] = {280 + 8, 280 + 4 + 8};
+    for (int f = 0; f < 10; ++f) {
+        Projectiles_Update();
+        for (int s = 0; s < 2; ++s) {
+            // Slots are processed last first: slot 0 leaves launch_x/y last.
+            EXPECT_EQ(df::proj_x[s], x0) << "frame " << f;
+            EXPECT_EQ(df::proj_y[s], y0[1 - s]) << "frame " << f;
+            EXPECT_EQ(df::proj_frame[s], f + 1) << "frame " << f;
+            EXPECT_EQ(df::proj_blast_w[s], 474 + f % 3) << "frame " << f;
+        }
+        EXPECT_EQ(df::launch_x, 3300 + 2 * f + 52);
+        EXPECT_EQ(df::launch_y, 409);
+    }
+    // Frame 10: the fall begins. The motor-less weapon's vy has grown by 1
+    // in each wait frame after the wait set it to 0; the fall adds 1 before
+    // the move and the motor 1 after it.
+    Projectiles_Update();
+    EXPECT_EQ(df::proj_y[0], y0[1] + 2);
+    EXPECT_EQ(df::proj_vy[0], 3);
+    EXPECT_EQ(df::proj_x[0], x0);
+    for (int f = 0; f < 200 && df::projectile_count > 0; ++f) Projectiles_Update();
+    ASSERT_EQ(df::commando_count, 2);
+    EXPECT_EQ(df::commando_x[0], x0);
+    EXPECT_EQ(df::commando_x[1], x0);
+}
+
 TEST_F(Projectiles, ClampRerollPinsOnlyWhatItsRollsPushPastSixteen)
 {
     // Far outside, every roll lands past 16 and the value is pinned; near
