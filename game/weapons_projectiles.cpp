@@ -360,7 +360,13 @@ void guide(int s)
         Projectile_LgbCluster();
         break;
     case 12:
-        if (df::proj_lock[s] > 0 && targets_present()) {
+        // Mended: mode 12 homes when the player holds a lock, and a weapon
+        // without a lock word of its own takes that lock. The lock word is
+        // written only for guidance 0, so the DOS program's mode-12 weapon
+        // met its homing without one, read the word before the enemy
+        // aircraft's x as a target and burst or flew blind.
+        if (df::locked_target >= 0 && targets_present()) {
+            if (df::proj_lock[s] == 0) df::proj_lock[s] = df::locked_target + 1;
             Projectile_HomeAir();
         } else {
             Projectile_AimMissionTarget();

@@ -164,6 +164,66 @@ TEST_F(Projectiles, HomingWeaponTakesOneStepAFrameTheShorterWay)
     EXPECT_EQ(df::cur_vy, 10);
 }
 
+TEST_F(Projectiles, ModeTwelveHomesOnThePlayersLockAndItsFuseFires)
+{
+    // A missile flying right at speed 32 toward an enemy aircraft 100 pixels
+    // ahead. Mode 0 carries its lock word from the release; mode 12 has none
+    // and homes on the player's lock; without a lock mode 12 flies as mode 5
+    // (no area, no arrow: along its frame) and passes the aircraft.
+    const struct {
+        int guidance, lock_word, locked, hit;
+    } cases[] = {{0, 1, 0, 1}, {12, 0, 0, 1}, {12, 0, -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.guidance << " lock " << c.locked);
+        SetUp();
+        for (int f = 0; f < 8; ++f) df::dir16_dx_table[f] = 5;  // without an arrow: on to the right
+        df::enemy_air_active = 1;
+        df::air_x[0] = 1100;
+        df::air_y[0] = 500;
+        df::air_type[0] = 50;
+        df::locked_target = c.locked;
+        put(0, 1000, 500, 32, 0, 2);
+        df::proj_trail[0] = 2;
+        df::proj_guidance[0] = c.guidance;
+        df::proj_lock[0] = c.lock_word;
+        df::proj_burn[0] = 50;
+        df::proj_frame[0] = 4;
+        // 1032, 1064, 1096: then the fuse sees the aircraft inside its box.
+        for (int f = 0; f < 3; ++f) Projectiles_Update();
+        ASSERT_EQ(df::projectile_count, 1);
+        if (c.locked >= 0) {
+            EXPECT_EQ(df::proj_lock[0], 1);  // enemy aircraft 0
+        }
+        Projectiles_Update();
+        if (c.hit) {
+            EXPECT_EQ(df::projectile_count, 0);
+            EXPECT_LT(df::air_type[0], 50);  // the blast at the aircraft wore it down
+        } else {
+            ASSERT_EQ(df::projectile_count, 1);
+            EXPECT_EQ(df::proj_x[0], 1128);
+            EXPECT_EQ(df::air_type[0], 50);
+        }
+    }
+
+    // Locked on a ground unit below and to the right: the weapon takes that
+    // lock and turns down toward it.
+    SetUp();
+    df::ground_unit_count = 1;
+    df::gunit_x[0] = 1400;
+    df::gunit_y[0] = 900;
+    df::locked_target = 3;
+    put(0, 1000, 500, 32, 0, 2);
+    df::proj_trail[0] = 2;
+    df::proj_guidance[0] = 12;
+    df::proj_burn[0] = 50;
+    df::proj_frame[0] = 4;
+    Projectiles_Update();
+    EXPECT_EQ(df::proj_lock[0], 4);
+    EXPECT_EQ(df::proj_frame[0], 5);
+    EXPECT_EQ(df::proj_x[0], 1032);
+    EXPECT_EQ(df::proj_y[0], 532);
+}
+
 TEST_F(Projectiles, HomingWeaponWhoseAircraftIsGoneBurstsInTheAir)
 {
     df::enemy_air_active = 1;
