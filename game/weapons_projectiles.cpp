@@ -80,13 +80,15 @@ void detonate_still(int x, int y)
     df::cur_x = DEAD;
 }
 
-// A bouncing bomb skips off water.
+// A bouncing bomb skips off water while it still moves up or down; one that
+// has come to skim level bursts like any other weapon. Mended: this port let
+// a level bomb skip too, and it skimmed the water for ever.
+bool skips(int tile) { return df::cur_kind == 3 && tile == 130 && df::cur_vy != 0; }
+
 void skip()
 {
-    if (df::cur_vy != 0) {
-        const int r = Rand(1);
-        df::cur_vy = df::cur_vy >= r ? Rand(1) - df::cur_vy : 0;
-    }
+    const int r = Rand(1);
+    df::cur_vy = df::cur_vy >= r ? Rand(1) - df::cur_vy : 0;
     df::cur_y = std::min<int>(df::cur_y, 999);
 }
 
@@ -446,7 +448,7 @@ void touch_ground()
     if (tile <= 126) return;
     if (df::cur_ground_mode == 2) {
         if (y >= 981) detonate(x, 1007, 5);
-    } else if (df::cur_kind == 3 && tile == 130) {
+    } else if (skips(tile)) {
         skip();
     } else if (df::cur_kind == 10 && df::commando_count < 10 && df::commando_count >= 0) {
         land_commando();
@@ -483,7 +485,7 @@ void ground_line()
 {
     if (!alive()) return;
     if (df::cur_y >= 981 && df::cur_tile > 126) {
-        if (df::cur_kind == 3 && df::cur_tile == 130) skip();
+        if (skips(df::cur_tile)) skip();
         else if (df::cur_ground_mode == 2) detonate(df::cur_x, 1007, 5);
         else detonate(df::cur_x, df::cur_y, 1);
     }

@@ -7,6 +7,7 @@
 #include "dseg.h"
 #include "dseg_fields.h"
 #include "level.h"
+#include "platform.h"
 #include "weapons.h"
 
 namespace {
@@ -282,6 +283,43 @@ TEST_F(Projectiles, BombBurstsOnTheGroundAndGoesOnAboveTheWorld)
     EXPECT_EQ(df::proj_y[1], 998);
     Projectiles_Update();
     EXPECT_EQ(df::projectile_count, 1);
+}
+
+TEST_F(Projectiles, BouncingBombSkipsOffWaterOnlyWhileItSinks)
+{
+    // Water (attribute 130) in column 63, under the bomb at x 1000; the motor
+    // still burns, so nothing adds to its vertical speed.
+    const struct {
+        int y, vy;
+        bool skips;
+    } cases[] = {
+        {970, 8, true},    // reaches the ground row at y 978 and goes back up
+        {970, 1, false},   // at 971 it is above the ground row: nothing touched
+        {980, 0, false},   // skimming level: it bursts
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "y " << c.y << " vy " << c.vy);
+        SetUp();
+        g_MapVal[6] = 130;
+        Map_SetTile((1000 + 8 + 16) / 16, 62, 6);
+        put(0, 1000, c.y, 8, c.vy, 3);
+        df::proj_burn[0] = 50;
+        df::rand_seed = 4321;
+        const int r = Rand(1), back = Rand(1);
+        df::rand_seed = 4321;
+        Projectiles_Update();
+        const bool touched = (c.y + c.vy + 16) / 16 >= 62;
+        if (!touched) {
+            ASSERT_EQ(df::projectile_count, 1);
+            EXPECT_EQ(df::proj_vy[0], c.vy);
+        } else if (c.skips) {
+            ASSERT_EQ(df::projectile_count, 1);
+            EXPECT_EQ(df::proj_y[0], c.y + c.vy);
+            EXPECT_EQ(df::proj_vy[0], c.vy >= r ? back - c.vy : 0);
+        } else {
+            EXPECT_EQ(df::projectile_count, 0);
+        }
+    }
 }
 
 TEST_F(Projectiles, AnOldImpactDoesNotBurstTheNextBombInMidAir)
