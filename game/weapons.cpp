@@ -494,12 +494,14 @@ void Weapon_FireGuided()
     const int s = new_slot();
     const int guidance = weapon_param(w, 3);
     if (guidance < 1) {
+        // Without a lock in range the press is refused (column_trigger stops
+        // the release), but the slot is filled and the launch sounds all the
+        // same: the player hears the press. Left uncounted, the slot is
+        // taken by the next release. A dispenser does not look at the word
+        // and lets the missile go without a lock.
         const int a = rack_id(0), b = rack_id(1);
         const int burn = std::max(a >= 0 ? int(weapon_table::burn[a]) : 0, b >= 0 ? int(weapon_table::burn[b]) : 0);
-        if (df::locked_target < 0 || df::lock_distance > std::max(640, 32 * burn)) {
-            df::column_trigger = 1;
-            return;
-        }
+        if (df::locked_target < 0 || df::lock_distance > std::max(640, 32 * burn)) df::column_trigger = 1;
         if (guidance == 0) df::proj_lock[s] = df::locked_target + 1;
     }
     Projectile_Init();
@@ -622,10 +624,12 @@ void dispense(int armed, int porcupine)
     df::column_trigger = 0;
     int kind = 7;
     if (porcupine) {
+        // Mended (a fault of this port): the Porcupine launches each missile,
+        // with or without a lock; one without a lock flies on its course with
+        // its proximity fuse. The port turned it away after the rack count
+        // and the sound were spent, and the rack emptied with nothing in the air.
         Weapon_FireGuided();
         kind = 2;
-        // A submunition refused for want of a lock was never started.
-        if (df::column_trigger != 0) return;
     } else {
         df::release_type = 9;
         Weapon_LaunchBallistic();

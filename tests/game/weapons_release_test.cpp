@@ -1,6 +1,7 @@
 // The gun, the two racks and what a key press releases from them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,21 @@ constexpr int WORLD_X = 1100, WORLD_Y = 280;
 
 // Weapon id 10 + t is a weapon of type t.
 int weapon_of(int type) { return 10 + type; }
+
+// The effects that `step` plays, one line each as RZ_SFX_TRACE prints them.
+template <class Step>
+std::string sounds_of(Step step)
+{
+    setenv("RZ_SFX_TRACE", "", 1);
+    testing::internal::CaptureStdout();
+    step();
+    const std::string out = testing::internal::GetCapturedStdout();
+    unsetenv("RZ_SFX_TRACE");
+    return out;
+}
+
+const std::string LAUNCH = "sfx 8 freq 4000 vol 63\n";
+const std::string DISPENSE = "sfx 2 freq 20000 vol 30\n";
 
 class WeaponRelease : public ::testing::Test {
 protected:
@@ -191,6 +207,51 @@ TEST_F(WeaponRelease, GuidedMissileNeedsALockWithinRange)
     df::lock_distance = 640;
     press(0);
     EXPECT_EQ(df::projectile_count, 1);
+}
+
+TEST_F(WeaponRelease, AGuidedPressSoundsItsLaunchEvenWhenTheLockRefusesIt)
+{
+    const int w = weapon_of(2);
+    const struct {
+        int lock, distance, released;
+    } cases[] = {{-1, 0, 0}, {0, 961, 0}, {0, 960, 1}};
+    for (const auto& c : cases) {
+        SetUp();
+        df::weapon_columns[6 * w + 3] = 0;  // homing: needs a lock
+        df::weapon_column_c[w] = 30;        // range 960
+        load(0, 2);
+        df::locked_target = c.lock;
+        df::lock_distance = c.distance;
+        // One launch sound a press: the second release of the press waits
+        // for the next frame's weapon keys.
+        EXPECT_EQ(sounds_of([] { press(0); }), LAUNCH) << c.lock << " at " << c.distance;
+        EXPECT_EQ(df::projectile_count, c.released) << c.lock << " at " << c.distance;
+        EXPECT_EQ(df::rack_load[0], 5 - c.released) << c.lock << " at " << c.distance;
+    }
+}
+
+TEST_F(WeaponRelease, PorcupineWithoutALockStillLaunchesEachMissile)
+{
+    const int w = weapon_of(11);
+    df::weapon_columns[6 * w + 3] = 0;  // its missiles home on a lock
+    load(1, 11, 3);
+    df::porcupine_armed = 2;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(sounds_of([] { Weapons_FrameDispensers(); }), DISPENSE + LAUNCH);
+        ASSERT_EQ(df::projectile_count, k + 1);
+        EXPECT_EQ(df::rack_load[1], 2 - k);
+        EXPECT_EQ(df::proj_kind[k], 2);
+        EXPECT_EQ(df::proj_guidance[k], 0);
+        EXPECT_EQ(df::proj_lock[k], 0);  // nothing to home on: it keeps its course
+        EXPECT_EQ(df::proj_x[k], WORLD_X);
+        EXPECT_EQ(df::proj_y[k], WORLD_Y + 8);
+        EXPECT_EQ(df::proj_blast_w[k], 100);
+    }
+    // The empty rack disarms it, silently.
+    EXPECT_EQ(sounds_of([] { Weapons_FrameDispensers(); }), "");
+    EXPECT_EQ(df::porcupine_armed, 0);
+    EXPECT_EQ(df::projectile_count, 3);
 }
 
 TEST_F(WeaponRelease, GuidedMissileFiredNoseUpStartsLevelWhateverTheSlotHeld)
