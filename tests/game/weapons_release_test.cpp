@@ -7,7 +7,10 @@
 
 #include "dseg.h"
 #include "dseg_fields.h"
+#include "frame.h"
+#include "mission_game.h"
 #include "platform.h"
+#include "temp_dir.h"
 #include "weapons.h"
 
 namespace {
@@ -494,6 +497,63 @@ TEST_F(WeaponRelease, BurntOutCratersGoOnEveryTenthDispenserFrame)
     df::burning_crater_count = 90;
     for (int frame = 0; frame < 10; ++frame) Weapons_FrameDispensers();
     EXPECT_LE(df::burning_crater_count, 6);
+}
+
+}  // namespace
+
+// --- the keys through the real frame ---------------------------------------------
+
+namespace {
+
+// The first campaign mission of the synthetic game, set up in process, with
+// the keys bound as RZ.CFG binds them: T autothrottle, Z the left rack.
+class KeysInFlight : public ::testing::Test {
+protected:
+    TempDir game;
+    void SetUp() override
+    {
+        write_mission_game(game);
+        ASSERT_TRUE(start_mission_in_process(game));
+        df::cfg_key_autothrottle = 0x14;
+        df::cfg_key_fire_left = 0x2C;
+    }
+    void TearDown() override { stop_mission_in_process(); }
+    // `frames` frames with `key` held down through them.
+    static void hold(uint8_t key, int frames)
+    {
+        Kbd_ISR(key);
+        for (int n = 0; n < frames; ++n) ASSERT_TRUE(Mission_Frame());
+        Kbd_ISR(uint8_t(key | 0x80));
+        ASSERT_TRUE(Mission_Frame());
+    }
+};
+
+TEST_F(KeysInFlight, APressOfTheAutothrottleKeySwitchesItOnce)
+{
+    const int before = df::autothrottle;
+    hold(0x14, 4);
+    EXPECT_EQ(df::autothrottle, 1 - before);
+    hold(0x14, 1);
+    EXPECT_EQ(df::autothrottle, before);
+}
+
+TEST_F(KeysInFlight, TheDropTankLeavesAfterAQuarterSecondOfTheKeyHeld)
+{
+    // In the air high above the runway, undercarriage up, a drop tank on the
+    // left rack.
+    const int w = 40;
+    df::weapon_columns[6 * w] = 5;
+    df::rack_weapon[0] = w;
+    df::rack_load[0] = 1;
+    df::ground_state = 0;
+    df::gear_down = 0;
+    df::fixed_gear = 0;
+    df::camera_y -= 300;
+    df::prev_camera_y -= 300;
+    hold(0x2C, 4);
+    EXPECT_EQ(df::rack_load[0], 1);
+    hold(0x2C, 5);
+    EXPECT_EQ(df::rack_load[0], 0);
 }
 
 }  // namespace
