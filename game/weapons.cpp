@@ -96,6 +96,10 @@ void arm_dispenser(int type)
     }
 }
 
+// A commando starts at frame 0 whoever lets it go. Mended: the rack's
+// release in the DOS program set no frame and left the slot's old one, which
+// could skip the commando's wait or start it mid-fall; frame 0 is what the
+// other aircraft's commando release sets.
 void commando_slot(int s)
 {
     Projectile_Init();
@@ -494,7 +498,7 @@ void Weapon_FireGuided()
     const int s = new_slot();
     const int guidance = weapon_param(w, 3);
     if (guidance < 1) {
-        // Without a lock in range the press is refused (column_trigger stops
+        // Kept: without a lock in range the press is refused (column_trigger stops
         // the release), but the slot is filled and the launch sounds all the
         // same: the player hears the press. Left uncounted, the slot is
         // taken by the next release. A dispenser does not look at the word

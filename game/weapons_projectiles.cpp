@@ -238,6 +238,8 @@ void low_level(int s)
         df::want_dx = Sign(aim - x);
         df::want_dy = y < 940 ? 1 : 0;
         if (df::cur_airburst == 2 && df::cur_vy > 4) df::cur_guidance = 4;
+        // Only over the target (19 pixels) does it dive straight at the
+        // ground there; between 20 and 79 it flies on by its frame.
         if (std::abs(aim - x) <= 19 && aim > 0) {
             df::want_dx = 0;
             df::want_dy = 1;
@@ -710,6 +712,8 @@ void Projectile_LgbCluster()
         df::proj_ground_mode[n] = weapon_table::numbers[6 * c + 5];
         df::proj_vx[n] = clamp_reroll(df::cur_vx, 8);
         df::proj_vy[n] = clamp_reroll(df::cur_vy, 4);
+        // Mended: a bomblet remembers no target and holds no lock; what its
+        // slot held from an earlier projectile would steer it.
         df::proj_target_x[n] = 0;
         df::proj_target_y[n] = 0;
         df::proj_lock[n] = 0;
@@ -756,23 +760,4 @@ int clamp_reroll(int v, int k)
     if (roll() <= 16 && roll() < -16) return -16;
     if (roll() > 16) return 16;
     return roll();
-}
-
-void structure_hit(unsigned column_offset, int row, int score)
-{
-    const int c = dseg_i32(column_offset);
-    if (c <= 0) return;
-    const int reach = 12 * df::blast_columns;
-    const bool near = std::abs(df::blast_centre_x - 16 * c) <= reach && std::abs(df::blast_centre_y - 16 * row) <= reach &&
-                      df::blast_w > 15;
-    if (!near && Map_GetTileAttr(c, row + 1, 0) > 126) return;
-    const int n = df::secondary_explosions;
-    if (n >= 0 && n < 32) {
-        df::secondary_x[n] = 16 * c;
-        df::secondary_y[n] = 16 * row;
-        df::secondary_strength[n] = 500;
-        df::secondary_explosions = n + 1;
-    }
-    dseg_set_i32(column_offset, 0);
-    df::player_scores[Clamp(df::current_player, 0, 7)] += score;
 }

@@ -363,14 +363,52 @@ TEST_F(Projectiles, ClusterBombBurstsIntoTwentySlotsAtMost)
     put(18, 1000, 300, 2, 6, 0);
     df::proj_guidance[18] = 4;
     df::proj_ground_mode[18] = c + 3;
+    df::proj_target_x[19] = 777;  // left by the slot's last projectile
+    df::proj_lock[19] = 3;
     df::rand_seed = 99;
     Projectiles_Update();
     EXPECT_EQ(df::projectile_count, 20);
     EXPECT_EQ(df::proj_guidance[18], 0);  // the parent became the sub-weapon
     EXPECT_EQ(df::proj_blast_w[18], 40);
     EXPECT_EQ(df::proj_blast_w[19], 40);
+    EXPECT_EQ(df::proj_target_x[19], 0);  // a bomblet remembers no target
+    EXPECT_EQ(df::proj_lock[19], 0);
     EXPECT_GE(df::proj_vx[19], -16);
     EXPECT_LE(df::proj_vx[19], 16);
+}
+
+TEST_F(Projectiles, LowLevelMissileDivesOnlyOverItsTarget)
+{
+    // Mode 7 at y 500 heading right (frame 4) at speed 32, its target
+    // remembered at x 2000: flight level 900 until over the target.
+    const struct {
+        int x, airburst, frame, vx, vy, on_target, aim_y, guidance;
+    } cases[] = {
+        {1981, 0, 5, 19, 32, 1, 994, 7},  // 19 pixels: straight at (2000, 994)
+        {1980, 0, 5, 32, 32, 0, 900, 7},  // 20: by its frame, down and right
+        {1921, 2, 5, 32, 32, 0, 900, 4},  // 79: a dropping weapon becomes a bomb
+        {1920, 2, 5, 32, 32, 0, 900, 7},  // 80: not yet
+        {2081, 0, 5, 32, 32, 0, 900, 7},  // 81 past it: turning for frame 7 by way of 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        SetUp();
+        put(0, c.x, 500, 4, 8, 2);
+        df::proj_trail[0] = 2;
+        df::proj_guidance[0] = 7;
+        df::proj_airburst[0] = c.airburst;
+        df::proj_burn[0] = 50;
+        df::proj_frame[0] = 4;
+        df::proj_target_x[0] = 2000;
+        Projectiles_Update();
+        EXPECT_EQ(df::on_target, c.on_target);
+        EXPECT_EQ(df::aim_y, c.aim_y);
+        EXPECT_EQ(df::proj_frame[0], c.frame);
+        EXPECT_EQ(df::proj_vx[0], c.vx);
+        EXPECT_EQ(df::proj_vy[0], c.vy);
+        EXPECT_EQ(df::proj_guidance[0], c.guidance);
+        EXPECT_EQ(df::proj_x[0], c.x + c.vx);
+    }
 }
 
 TEST_F(Projectiles, VerticalLaunchRisesFasterThenTakesABaseTarget)
@@ -437,6 +475,7 @@ TEST_F(Projectiles, PlayersCommandoWaitsWhereItLeftTheAircraftThenFallsThere)
     df::player_screen_y = 80;
     df::transport_x = 3300;
     df::transport_y = 400;
+    df::proj_frame[0] = df::proj_frame[1] = 15;  // left by the slots' last projectiles
     df::left_weapon_request = 1;
     Weapons_Keys();
     ASSERT_EQ(df::projectile_count, 2);  // two releases a press
