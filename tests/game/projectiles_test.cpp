@@ -411,6 +411,290 @@ TEST_F(Projectiles, LowLevelMissileDivesOnlyOverItsTarget)
     }
 }
 
+// The target area of the mission record (first and last column) and its
+// switches: words 21 (area target) and 26 (the cruise missile's column).
+void set_area(int first, int last)
+{
+    df::mission_words[3] = uint16_t(first);
+    df::mission_words[4] = uint16_t(last);
+}
+
+// A random point of the area as the game draws it: Rand(32) + 8 (f + l) - Rand(32).
+int area_point(uint32_t seed, int first, int last)
+{
+    df::rand_seed = seed;
+    const int a = Rand(32);
+    return a + 8 * (first + last) - Rand(32);
+}
+
+TEST_F(Projectiles, EachGuidanceModeSteersAsTheGameDid)
+{
+    // The 16-direction tables read by the frame, in the signs of the 8
+    // guided frames (0 left, 2 up, 4 right, 6 down).
+    const int sx[8] = {-1, -1, 0, 1, 1, 1, 0, -1}, sy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+    // A missile at (1000, 500) facing right, on a flat map (ground row 62).
+    // Speed rule 2 gives speed 32, rule 1 twice the larger velocity part.
+    const uint32_t seed = 4242;
+    const int area_x = area_point(seed, 100, 110);       // 1680 +- 31
+    const int near_x = area_point(seed, 62, 62);         // 992 +- 31
+    struct Case {
+        const char* what;
+        int guidance, trail, vx, vy, burn, frame;
+        void (*scene)();
+        int want_vx, want_vy, want_frame, want_target_x, want_target_y, want_count;
+    };
+    const Case cases[] = {
+        // 8: level out: the frame points down, vx falls by up to 2, vy is the speed.
+        {"8 from vx 5", 8, 2, 5, 0, 50, 4, nullptr, 3, 32, 7, 0, 0, 1},
+        {"8 from vx -1", 8, 2, -1, 0, 50, 4, nullptr, 0, 32, 5, 0, 0, 1},
+        {"8 rule 1", 8, 1, 0, 6, 50, 4, nullptr, 0, 12, 6, 0, 0, 1},
+        // 10: the tile three rows below is solid: an airburst at once; above it flies on.
+        {"10 over ground", 10, 2, 4, 0, 50, 4, [] { df::proj_y[0] = 944; }, 0, 0, 0, 0, 0, 0},
+        {"10 higher", 10, 2, 4, 0, 50, 4, [] { df::proj_y[0] = 943; }, 4, 0, 4, 0, 0, 1},
+        // 2: nothing without the area target; with it the aim is a random
+        // point of the area and the arrow is remembered; far away it flies level.
+        {"2 off", 2, 2, 4, 8, 50, 4, [] { set_area(100, 110); }, 4, 8, 4, 0, 0, 1},
+        {"2 on", 2, 2, 4, 8, 50, 4,
+         [] {
+             set_area(100, 110);
+             df::mission_words[21] = 1;
+             df::area_margin = 200;
+             df::target_arrow_x = 5008;
+             df::target_arrow_y = 900;
+         },
+         32, 0, 4, 5000, 900, 1},
+        // 5: without an arrow the slot remembers a random point of the area
+        // (at the arrow's y) and flies along its frame.
+        {"5", 5, 2, 4, 8, 50, 4,
+         [] {
+             set_area(100, 110);
+             df::target_arrow_y = 950;
+         },
+         32, 0, 4, area_x, 950, 1},
+        // 11: as 5, then the cluster: heading down onto a near area point
+        // faster than 4, it bursts into six bomblets of weapon 20 and becomes
+        // one itself (kind 0: frame vy / 8).
+        {"11", 11, 2, 0, 8, 50, 6,
+         [] {
+             set_area(62, 62);
+             df::target_arrow_y = 950;
+             df::proj_ground_mode[0] = 20 + 3;
+         },
+         0, 32, 4, near_x, 950, 7},
+        // 3: the motor still burns: straight up, remembering the arrow itself.
+        {"3 climbing", 3, 2, 4, 8, 50, 4,
+         [] {
+             df::target_arrow_x = 1300;
+             df::target_arrow_y = 990;
+         },
+         0, -32, 2, 1300, 990, 1},
+        // 3, motor out, nothing to aim at: it sinks slowly (vy 1, then the fall adds 1).
+        {"3 sinking", 3, 1, 0, 8, 0, 4, [] { df::aim_x = 0; }, 0, 2, 6, 0, 0, 1},
+        // 3 by day with a target 200 to the right and the arrow on: it slides
+        // toward it by up to max(speed, 6) (speed 16 here).
+        {"3 by day", 3, 1, 0, 8, 0, 4,
+         [] {
+             df::proj_target_x[0] = 1200;
+             df::proj_target_y[0] = 990;
+             df::target_arrow_x = 1208;
+         },
+         16, 9, 7, 1200, 990, 1},
+        {"3 at night", 3, 1, 0, 8, 0, 4,
+         [] {
+             df::proj_target_x[0] = 1200;
+             df::proj_target_y[0] = 990;
+             df::target_arrow_x = 1208;
+             df::night_mission = 1;
+         },
+         0, 9, 6, 1200, 990, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (int f = 0; f < 8; ++f) {
+            df::dir16_dx_table[f] = 8 * sx[f];
+            df::dir16_dy_table[f] = 3 * sy[f];
+        }
+        const int sub = 20;
+        df::weapon_columns[6 * sub] = 0;
+        df::weapon_column_a[sub] = 40;
+        put(0, 1000, 500, c.vx, c.vy, 2);
+        df::proj_trail[0] = c.trail;
+        df::proj_guidance[0] = c.guidance;
+        df::proj_burn[0] = c.burn;
+        df::proj_frame[0] = c.frame;
+        if (c.scene) c.scene();
+        df::rand_seed = seed;
+        Projectiles_Update();
+        ASSERT_EQ(df::projectile_count, c.want_count);
+        if (c.want_count == 0) continue;
+        EXPECT_EQ(df::proj_vx[0], c.want_vx);
+        EXPECT_EQ(df::proj_vy[0], c.want_vy);
+        EXPECT_EQ(df::proj_frame[0], c.want_frame);
+        EXPECT_EQ(df::proj_target_x[0], c.want_target_x);
+        EXPECT_EQ(df::proj_target_y[0], c.want_target_y);
+    }
+}
+
+TEST_F(Projectiles, CruiseMissileFollowsTheGroundToItsTarget)
+{
+    // Modes 13 and 14 at speed 32 (rule 2): horizontal steps of up to 16,
+    // vertical ones of up to 4, or 22 on target. The climb table gives the
+    // sprite per vy / 16 (-2..2), one table for flight to the left (vx < 1)
+    // and one to the right; the kind's sprite base is 280.
+    struct Case {
+        const char* what;
+        int guidance, x;
+        void (*scene)();
+        int vx, vy, climb, left, aim_y, target_x, on_target;
+    };
+    const Case cases[] = {
+        // The area's middle at 8 (f + l) = 1600; the ground ahead at row 62
+        // gives the flight row 58: aim y 928.
+        {"13 to the area", 13, 1000, [] { set_area(100, 100); }, 16, 4, 0, 0, 928, 1600, 0},
+        // Within 119 with the arrow on: on target; within 19: down to 994.
+        {"13 over it", 13, 1590,
+         [] {
+             set_area(100, 100);
+             df::target_arrow_x = 1;
+         },
+         10, 22, 1, 0, 994, 1600, 1},
+        {"13 near it", 13, 1500,
+         [] {
+             set_area(100, 100);
+             df::target_arrow_x = 1;
+         },
+         16, 22, 1, 0, 928, 1600, 1},
+        // 14 without an area flies to the cruise column: 16 (110 - 4) = 1696.
+        {"14 to its column", 14, 1000, [] { df::mission_words[26] = 110; }, 16, 4, 0, 0, 928, 1696, 0},
+        {"14 close to it", 14, 1650, [] { df::mission_words[26] = 110; }, 16, 4, 0, 0, 994, 1696, 0},
+        // Nothing to fly to: far right at the top of the world.
+        {"13 without a target", 13, 1000, nullptr, 16, -4, 0, 0, 0, 8000, 0},
+        {"13, area past 2000", 13, 1000, [] { set_area(2000, 2000); }, 16, -4, 0, 0, 0, 8000, 0},
+        // To the left the left table is read.
+        {"13 back to the area", 13, 2000, [] { set_area(100, 100); }, -16, 4, 0, 1, 928, 1600, 0},
+        // An aim x of 480 is not below y 500 + 128: no extra motor frame.
+        {"13 to an area on the left", 13, 1000, [] { set_area(30, 30); }, -16, 4, 0, 1, 928, 480, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        df::flight_sixteen[2] = 280;
+        for (int k = 0; k < 5; ++k) {
+            df::game_data_five_a[k] = 290 + k;  // to the left
+            df::game_data_five_b[k] = 300 + k;  // to the right
+        }
+        put(0, c.x, 500, 0, 0, 2);
+        df::proj_trail[0] = 2;
+        df::proj_guidance[0] = c.guidance;
+        df::proj_burn[0] = 50;
+        if (c.scene) c.scene();
+        Projectiles_Update();
+        ASSERT_EQ(df::projectile_count, 1);
+        EXPECT_EQ(df::proj_vx[0], c.vx);
+        EXPECT_EQ(df::proj_vy[0], c.vy);
+        EXPECT_EQ(df::proj_frame[0], (c.left ? 290 : 300) + 2 + c.climb - 280);
+        EXPECT_EQ(df::aim_y, c.aim_y);
+        EXPECT_EQ(df::proj_target_x[0], c.target_x);
+        EXPECT_EQ(df::on_target, c.on_target);
+        // Below the aim's x less 128 (a height against a column) the motor
+        // gains a frame before it burns one.
+        EXPECT_EQ(df::proj_burn[0], 500 < c.target_x - 128 ? 50 : 49);
+    }
+}
+
+TEST_F(Projectiles, CruiseTerrainTakesTheLowestFlightRowTwoToFiveColumnsAhead)
+{
+    // Columns 64..67 lie ahead to the right of x 1000 (column 62), 60..57 to the left.
+    const struct {
+        int aim_x;
+        int rows[4];  // ground rows two to five columns ahead
+        int lowest;
+    } cases[] = {
+        {2000, {60, 45, 62, 50}, 41},
+        {2000, {63, 63, 64, 70}, 59},  // never below row 59
+        {2000, {62, 62, 62, 3}, 0},    // row 3 - 4 is clamped to 0
+        {0, {40, 41, 42, 43}, 36},     // to the left
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const int dir = c.aim_x > 1000 ? 1 : -1;
+        for (int a = 2; a <= 5; ++a) g_MapVal[MAP_VAL_GROUND + 62 + a * dir] = uint8_t(c.rows[a - 2]);
+        df::cur_x = 1000;
+        df::aim_x = c.aim_x;
+        cruise_terrain();
+        EXPECT_EQ(df::on_target, c.lowest) << c.aim_x << " " << c.rows[0];
+    }
+    // Straight above the aim it reads its own column four times.
+    SetUp();
+    g_MapVal[MAP_VAL_GROUND + 62] = 30;
+    df::cur_x = 1000;
+    df::aim_x = 1000;
+    cruise_terrain();
+    EXPECT_EQ(df::on_target, 26);
+}
+
+TEST_F(Projectiles, LaserGuidanceSlidesTowardTheAimWithinItsReach)
+{
+    // The bomb at x 1000 slides by d = aim - (x + 8), at most max(speed, 6).
+    const struct {
+        int use_aim, aim_x, arrow_x, speed, vx;
+    } cases[] = {
+        {1, 1200, 0, 3, 6},    {1, 1200, 0, 40, 40},  {1, 1004, 0, 9, -4},
+        {1, 1319, 0, 3, 6},    {1, 1320, 0, 3, 99},   // 320 away: out of reach
+        {1, 0, 5, 3, 99},      // using the aim, an aim of 0 is none
+        {0, 1200, 0, 3, 99},   // using the arrow, no arrow: no slide
+        {0, 1200, 5, 12, 12},
+        {1, 681, 0, 3, -6},    {1, 680, 0, 3, 99},
+    };
+    for (const auto& c : cases) {
+        df::cur_x = 1000;
+        df::cur_vx = 99;
+        df::aim_x = c.aim_x;
+        df::target_arrow_x = c.arrow_x;
+        df::cur_speed = c.speed;
+        lgb_steer(c.use_aim);
+        EXPECT_EQ(df::cur_vx, c.vx) << c.use_aim << " aim " << c.aim_x << " speed " << c.speed;
+    }
+    // Over the area (within 320 of its columns, 16 f - 320 .. 16 l + 320)
+    // the aim is first a random point of it.
+    set_area(70, 70);
+    const int point = area_point(77, 70, 70);
+    for (int x : {799, 800, 1440, 1441}) {
+        df::cur_x = x;
+        df::aim_x = 5;
+        df::cur_speed = 3;
+        df::rand_seed = 77;
+        lgb_steer(1);
+        const bool over = x >= 800 && x <= 1440;
+        EXPECT_EQ(df::aim_x, over ? point : 5) << x;
+    }
+}
+
+TEST_F(Projectiles, MissionTargetAimIsAPointOfTheAreaWhenNoArrowShows)
+{
+    const struct {
+        int first, last, arrow_x, remembered, sets;
+    } cases[] = {
+        {100, 110, 0, 0, 1}, {100, 110, -5, 0, 1}, {100, 110, 1, 0, 0}, {100, 110, 0, 44, 0},
+        {0, 110, 0, 0, 0},   {100, 0, 0, 0, 0},    {4999, 5000, 0, 0, 1}, {5000, 5001, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        set_area(c.first, c.last);
+        df::loop_index = 0;
+        df::target_arrow_x = c.arrow_x;
+        df::target_arrow_y = 933;
+        df::proj_target_x[0] = c.remembered;
+        df::proj_target_y[0] = 0;
+        const int point = area_point(5, c.first, c.last);
+        df::rand_seed = 5;
+        Projectile_AimMissionTarget();
+        EXPECT_EQ(df::proj_target_x[0], c.sets ? point : c.remembered) << c.first << ".." << c.last;
+        EXPECT_EQ(df::proj_target_y[0], c.sets ? 933 : 0) << c.first << ".." << c.last;
+    }
+}
+
 TEST_F(Projectiles, VerticalLaunchRisesFasterThenTakesABaseTarget)
 {
     put(0, 1000, 500, 0, 0, 2);
