@@ -8,6 +8,8 @@
 #include "dseg.h"
 #include "dseg_fields.h"
 #include "frame.h"
+#include "level.h"
+#include "map_reset.h"
 #include "mission_game.h"
 #include "platform.h"
 #include "temp_dir.h"
@@ -500,6 +502,258 @@ TEST_F(WeaponRelease, BurntOutCratersGoOnEveryTenthDispenserFrame)
 }
 
 }  // namespace
+
+// --- the gun ---------------------------------------------------------------------
+
+TEST_F(WeaponRelease, GunSoundsByBarrelsAndCalibre)
+{
+    const struct {
+        int barrels, power, bonus;
+        std::string sounds;
+    } cases[] = {
+        {0, 0, 0, "sfx 2 freq 20000 vol 32\n"},
+        {0, -3, 0, "sfx 2 freq 23000 vol 32\n"},  // (b mod 10) keeps the sign
+        {0, 2, 1, "sfx 17 freq 7000 vol 32\n"},
+        {0, 8, 4, "sfx 17 freq 8000 vol 32\n"},   // 12 mod 10
+        {2, 9, 0, "sfx 1 freq 14000 vol 16\nsfx 3 freq 4500 vol 32\n"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        df::gun_ammo = 100;
+        df::gun_barrels = c.barrels;
+        df::gun_power = c.power;
+        df::gun_power_bonus = c.bonus;
+        EXPECT_EQ(sounds_of([] { Player_Weapons(); }), c.sounds) << c.barrels << " " << c.power << "+" << c.bonus;
+    }
+}
+
+TEST_F(WeaponRelease, FlameGunStartsOneFlameAlongItsTurnedDirection)
+{
+    const struct {
+        int flame_gun, dir_half, jammed, fuel, alive, dir;
+    } cases[] = {
+        {2, 16, 0, 1000, 0, 9},   // (16 / 2 + 2 - 1) & 15
+        {9, 30, 0, 1000, 0, 7},   // wraps past 15
+        {2, 16, 1, 1000, 0, -1},  // jammed
+        {2, 16, 0, 0, 0, -1},     // no fuel
+        {2, 16, 0, 1000, 1, -1},  // a flame still burns
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (int d = 0; d < 16; ++d) {
+            df::dir16_dx_table[d] = d - 8;
+            df::dir16_dy_table[d] = 8 - d;
+        }
+        df::flame_gun = c.flame_gun;
+        df::player_dir_half = c.dir_half;
+        df::gun_jammed = c.jammed;
+        df::fuel = c.fuel;
+        df::flame_count = c.alive;
+        df::gun_ammo = 50;
+        const std::string sounds = sounds_of([] { Player_Weapons(); });
+        SCOPED_TRACE(testing::Message() << "flame gun " << c.flame_gun << " dir " << c.dir_half);
+        EXPECT_EQ(df::gun_ammo, 50);  // never the gun's rounds
+        if (c.dir < 0) {
+            EXPECT_EQ(sounds, "");
+            EXPECT_EQ(df::fuel, c.fuel);
+            EXPECT_EQ(df::flame_count, c.alive);
+            continue;
+        }
+        EXPECT_EQ(sounds, "sfx 8 freq 3000 vol 63\n");
+        EXPECT_EQ(df::fuel, c.fuel - 200);
+        EXPECT_EQ(df::flame_dir, c.dir);
+        EXPECT_EQ(df::flame_x[0], WORLD_X + 8 * (c.dir - 8));
+        EXPECT_EQ(df::flame_y[0], WORLD_Y + 12 * (8 - c.dir));
+        EXPECT_EQ(df::flame_vx, c.dir - 8);
+        EXPECT_EQ(df::flame_vy, 4 * (8 - c.dir));
+        EXPECT_EQ(df::flame_age[0], 0);
+        EXPECT_EQ(df::flame_count, 1);
+    }
+}
+
+TEST_F(WeaponRelease, TracerLeavesBesideTheGunWithTheAircraftsMotion)
+{
+    const struct {
+        int ammo, tracer_all, tracer_extra, dy16, side;  // side 0: no tracer
+    } cases[] = {
+        {101, 0, 0, -2, 1},   // three rounds in four carry a tracer
+        {100, 0, 0, -2, 0},   // the fourth does not
+        {100, 0, 1, -2, 1},   // with a tracer flag every round, on side 1
+        {101, 1, 0, -2, -1},  // flags and an odd count: side -1
+        {102, 0, 1, 6, 1},    // an even count: side 1; firing downward
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ammo " << c.ammo << " flags " << c.tracer_all << c.tracer_extra);
+        SetUp();
+        df::gun_ammo = c.ammo;
+        df::tracer_all = c.tracer_all;
+        df::tracer_extra = c.tracer_extra;
+        df::dir_dx16_table[16] = 8;
+        df::dir_dy16_table[16] = c.dy16;
+        df::scroll_dx = 16;
+        df::scroll_dy = -8;
+        df::scroll_x = 5;
+        df::gun_barrels = 2;
+        df::tracer_spread = 3;
+        df::tracer_offset_a = 2;
+        df::tracer_offset_b = 3;
+        df::tracer_down_count = 0;
+        df::rand_seed = 31;
+        const int ry = Rand(6), rx = Rand(6);
+        df::rand_seed = 31;
+        Player_Weapons();
+        if (c.side == 0) {
+            EXPECT_EQ(df::bullet_count, 0);
+            continue;
+        }
+        ASSERT_EQ(df::bullet_count, 1);
+        const int spread = 3 + c.tracer_extra;
+        const int x = spread * c.side * c.dy16 / 2 + WORLD_X + 2 * rx - 5 - 12;
+        const int y = WORLD_Y + 2 * ry + 8 * 5 * c.side / 8;
+        const int u = 8 / 2 + 16 / 8, v = c.dy16 / 2 - 8 / 8;
+        EXPECT_EQ(df::coarse_angle, c.side);  // the word that keeps the last tracer's side
+        EXPECT_EQ(df::bullet_table[0], x * 256);
+        EXPECT_EQ(df::bullet_table[1], y * 256);
+        EXPECT_EQ(df::bullet_table[2], 40 * u);
+        EXPECT_EQ(df::bullet_table[3], 40 * v);
+        EXPECT_EQ(df::tracer_down_count, v > 0 ? 2 : 0);
+    }
+}
+
+TEST_F(WeaponRelease, EmptyGunWarnsOnceWithAnEnemyAircraftNear)
+{
+    const std::string warning = "sfx 25 freq 8000 vol 63\n";
+    const struct {
+        int ammo, dx, dy, difficulty, warned;
+        bool warns;
+    } cases[] = {
+        {1, 299, -299, 1, 0, true}, {1, 300, 0, 1, 0, false}, {1, 0, 300, 1, 0, false},
+        {2, 0, 0, 1, 0, false},  // a round left
+        {1, 0, 0, 0, 0, false},  // the easiest level says nothing
+        {1, 0, 0, 1, 1, false},  // said once already
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        df::gun_ammo = c.ammo;
+        df::gun_barrels = 0;
+        df::enemy_air_active = 1;
+        df::air_x[0] = WORLD_X + c.dx;
+        df::air_y[0] = WORLD_Y + c.dy;
+        df::difficulty = c.difficulty;
+        df::briefing_word_65860 = c.warned;
+        const std::string sounds = sounds_of([] { Player_Weapons(); });
+        const bool warned = sounds.size() >= warning.size() &&
+                            sounds.compare(sounds.size() - warning.size(), warning.size(), warning) == 0;
+        EXPECT_EQ(warned, c.warns) << c.ammo << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(df::briefing_word_65860, c.warns || c.warned ? 1 : 0);
+    }
+}
+
+// The gun over a map with a solid row 62 (y 992..1007), its blasts on the map.
+class GunOnAMap : public WeaponRelease {
+protected:
+    void SetUp() override
+    {
+        WeaponRelease::SetUp();
+        empty_map(200);
+        g_MapVal[5] = 200;
+        for (int c = 0; c < 200; ++c) Map_SetTile(c, 62, 5);
+        df::locked_target = -1;
+        df::gun_ammo = 100;
+    }
+};
+
+TEST_F(GunOnAMap, TheBurstBlastsWhereTheRayMeetsTheGroundWithTheCalibresPower)
+{
+    const struct {
+        int power, bonus, world_y, blast;  // blast 0: the ray meets nothing
+    } cases[] = {
+        {0, 0, 1000, 6}, {2, 1, 1000, 24}, {-1, 0, 1000, 0}, {0, 0, 1100, -1},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        df::player_screen_y = c.world_y - 200;
+        df::gun_power = c.power;
+        df::gun_power_bonus = c.bonus;
+        df::blast_w = -1;
+        Player_Weapons();
+        SCOPED_TRACE(testing::Message() << c.power << "+" << c.bonus << " at y " << c.world_y);
+        if (c.blast < 0) {
+            EXPECT_EQ(df::gun_hit_attr, 0);  // below the ground row: nothing solid on its way
+            EXPECT_EQ(df::blast_w, -1);
+            continue;
+        }
+        // From inside the ground the ray meets it at its start, 12 pixels
+        // left of the aircraft: 2 (3 b + 3) at (x - 12, y).
+        EXPECT_EQ(df::gun_hit_attr, 200);
+        EXPECT_EQ(df::blast_w, 2 * (3 * (c.power + c.bonus) + 3));
+        EXPECT_EQ(df::blast_centre_x, WORLD_X - 12);
+        EXPECT_EQ(df::blast_centre_y, c.world_y);
+        EXPECT_EQ(c.blast, df::blast_w);
+    }
+}
+
+TEST_F(GunOnAMap, LockedGunHitsByItsChanceAndDamageDraw)
+{
+    // One barrel pair. The raid bomber is hit when Rand(8) <= f, a ground
+    // unit or an enemy aircraft when Rand(13) <= f, with f = 5 for an
+    // accurate gun and 1 otherwise; a hit takes Rand(power + bonus +
+    // accuracy + accuracy bonus + 1). The small blast of a hit on the raid
+    // bomber or an aircraft takes one point more.
+    struct Case {
+        int lock, accuracy, accuracy_bonus, distance, helicopter;
+    };
+    const Case cases[] = {
+        {2, 0, 0, 320, 0}, {2, 1, 0, 320, 0}, {2, 0, 0, 321, 0}, {3, 0, 0, 320, 0},
+        {3, 0, 2, 320, 0}, {0, 0, 0, 320, 0}, {1, 3, 0, 100, 0}, {0, 0, 0, 100, 1},
+    };
+    for (const Case& c : cases) {
+        int hits = 0;
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            SCOPED_TRACE(testing::Message() << "lock " << c.lock << " accuracy " << c.accuracy << "+"
+                                            << c.accuracy_bonus << " at " << c.distance << " seed " << seed);
+            SetUp();
+            // 100 rounds, a multiple of 4: no tracer, no draw for it.
+            df::gun_barrels = 2;
+            df::gun_power = 2;
+            df::gun_power_bonus = 1;
+            df::gun_accuracy = c.accuracy;
+            df::gun_accuracy_bonus = c.accuracy_bonus;
+            df::locked_target = c.lock;
+            df::lock_distance = c.distance;
+            df::helicopter = c.helicopter;
+            df::raid_active = 1;
+            df::raid_x = 1500;
+            df::raid_y = 300;
+            df::raid_strength = 100;
+            df::ground_unit_count = 1;
+            df::gunit_x[0] = 1400;
+            df::gunit_y[0] = 900;
+            df::gunit_strength[0] = 100;
+            df::enemy_air_active = 2;
+            df::air_x[1] = df::air_x[0] = 1300;
+            df::air_y[1] = df::air_y[0] = 200;
+            df::air_type[0] = df::air_type[1] = 100;
+            const int f = c.accuracy || c.accuracy_bonus ? 5 : 1;
+            df::rand_seed = seed;
+            int taken = 0;
+            if (c.distance <= 320 && !(c.lock < 2 && c.helicopter) && Rand(c.lock == 2 ? 8 : 13) <= f)
+                taken = Rand(2 + 1 + c.accuracy + c.accuracy_bonus + 1) + (c.lock == 3 ? 0 : 1);
+            hits += taken > 0;
+            df::rand_seed = seed;
+            Player_Weapons();
+            const int left = c.lock == 2 ? df::raid_strength : c.lock == 3 ? df::gunit_strength[0] : df::air_type[c.lock];
+            ASSERT_EQ(left, 100 - taken);
+        }
+        // Over 60 tries the chance shows: about f + 1 in 9 or 14.
+        if (c.distance > 320 || c.helicopter) {
+            EXPECT_EQ(hits, 0);
+        } else {
+            EXPECT_GT(hits, 0);
+            EXPECT_LT(hits, 60);
+        }
+    }
+}
 
 // --- the keys through the real frame ---------------------------------------------
 
