@@ -695,6 +695,94 @@ TEST_F(Projectiles, MissionTargetAimIsAPointOfTheAreaWhenNoArrowShows)
     }
 }
 
+TEST_F(Projectiles, TheMotorBurnsOnceArmedAndTheWeaponFallsWhenItIsOut)
+{
+    // One frame of a level weapon: arming counts down first, and the motor
+    // already burns in the frame that arming ends; a spent motor lets it
+    // fall one more per frame up to 16; an airburst weapon bursts then.
+    const struct {
+        int arm, burn, vy, airburst;
+        int arm_after, burn_after, vy_after;
+        bool alive;
+    } cases[] = {
+        {2, 5, 0, 0, 1, 5, 0, true},   // still arming: the motor waits
+        {1, 5, 0, 0, 0, 4, 0, true},   // armed this frame: it burns at once
+        {0, 2, 0, 0, 0, 1, 0, true},
+        {0, 1, 0, 0, 0, 0, 1, true},   // burnt out: it starts to fall
+        {0, -3, 16, 0, 0, -4, 16, true},  // falling at most 16
+        {0, -3, 15, 0, 0, -4, 16, true},
+        {1, 1, 0, 1, 0, 0, 1, false},  // armed and burnt out together: airburst
+        {2, 1, 0, 1, 1, 1, 0, true},   // not yet armed: no airburst
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "arm " << c.arm << " burn " << c.burn << " vy " << c.vy);
+        SetUp();
+        put(0, 1000, -2000, 0, c.vy, 2);  // far above the world: nothing to hit
+        df::proj_guidance[0] = 1;         // no guidance
+        df::proj_arm[0] = c.arm;
+        df::proj_burn[0] = c.burn;
+        df::proj_airburst[0] = c.airburst;
+        Projectiles_Update();
+        ASSERT_EQ(df::projectile_count, c.alive ? 1 : 0);
+        if (!c.alive) continue;
+        EXPECT_EQ(df::proj_arm[0], c.arm_after);
+        EXPECT_EQ(df::proj_burn[0], c.burn_after);
+        EXPECT_EQ(df::proj_vy[0], c.vy_after);
+        EXPECT_EQ(df::proj_y[0], -2000 + c.vy);  // the move comes before the motor
+    }
+}
+
+// The Part's clamp_reroll, written out: v moved by Rand(k) - Rand(k),
+// pinned to -16 or 16 only by rolls that land beyond.
+int reroll(int v, int k)
+{
+    int r[8];
+    int drawn = 0;
+    const auto next = [&] {
+        r[drawn] = Rand(k);
+        r[drawn + 1] = Rand(k);
+        drawn += 2;
+        return v + r[drawn - 2] - r[drawn - 1];
+    };
+    if (next() <= 16 && next() < -16) return -16;
+    return next() > 16 ? 16 : next();
+}
+
+TEST_F(Projectiles, ClusterBombletsScatterAroundTheBombInBothAxes)
+{
+    const int c = 20;
+    df::weapon_columns[6 * c] = 0;
+    df::weapon_column_a[c] = 40;
+    df::weapon_column_c[c] = 3;
+    put(0, 1000, 300, 2, 6, 0);
+    df::proj_guidance[0] = 4;
+    df::proj_ground_mode[0] = c + 3;
+    df::rand_seed = 2024;
+    struct Bomblet {
+        int x, y, vx, vy;
+    } want[6];
+    for (auto& b : want) {
+        const int ox = Rand(16);
+        b.x = 1000 + ox - Rand(16);
+        const int oy = Rand(16);
+        b.y = 300 + oy - Rand(16);
+        b.vx = reroll(2, 8);
+        b.vy = reroll(6, 4);
+    }
+    df::rand_seed = 2024;
+    Projectiles_Update();
+    ASSERT_EQ(df::projectile_count, 7);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(df::proj_x[1 + i], want[i].x);
+        EXPECT_EQ(df::proj_y[1 + i], want[i].y);
+        EXPECT_EQ(df::proj_vx[1 + i], want[i].vx);
+        EXPECT_EQ(df::proj_vy[1 + i], want[i].vy);
+        EXPECT_EQ(df::proj_burn[1 + i], 3);
+        EXPECT_EQ(df::proj_frame[1 + i], 0);
+    }
+}
+
 TEST_F(Projectiles, VerticalLaunchRisesFasterThenTakesABaseTarget)
 {
     put(0, 1000, 500, 0, 0, 2);
@@ -722,6 +810,34 @@ TEST_F(Projectiles, VerticalLaunchRisesFasterThenTakesABaseTarget)
     EXPECT_EQ(df::target_arrow_y, 1999);
     EXPECT_EQ(df::proj_target_x[0], 2000);
     EXPECT_EQ(df::projectile_count, 1);
+}
+
+TEST_F(Projectiles, VerticalLaunchDrawsANewBaseTargetEachFrameOnceItHasTurned)
+{
+    put(0, 1000, 500, 0, -32, 2);
+    df::proj_trail[0] = 2;
+    df::proj_guidance[0] = 9;
+    df::proj_frame[0] = 3;  // the last frame of the climb
+    df::proj_burn[0] = 100;
+    df::base_left_x = 2000;
+    df::base_right_x = 2400;
+    df::rand_seed = 8;
+    // Frame 3 -> 4 and steered at once, with no target yet: no arrow, no
+    // wanted direction, so the steering turns the frame on to 5.
+    Projectiles_Update();
+    EXPECT_EQ(df::proj_frame[0], 5);
+    EXPECT_EQ(df::target_arrow_x, 0);
+    EXPECT_EQ(df::proj_target_x[0], 0);
+    EXPECT_EQ(df::rand_seed, 8u);
+    for (int k = 0; k < 3; ++k) {
+        const uint32_t seed = df::rand_seed;
+        const int x = 2000 + Rand(400);
+        df::rand_seed = seed;
+        Projectiles_Update();
+        EXPECT_EQ(df::target_arrow_x, x) << k;
+        EXPECT_EQ(df::proj_target_x[0], x) << k;
+        EXPECT_EQ(df::target_arrow_y, 1999) << k;
+    }
 }
 
 TEST_F(Projectiles, CommandoLandsIntoTheGroundForceUntilItIsFull)

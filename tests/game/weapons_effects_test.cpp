@@ -421,6 +421,53 @@ TEST_F(Effects, ASmallBlastLeavesOnePieceAndDrawsInItsOrder)
     EXPECT_EQ(df::rand_seed, seed_after(12345, 6));
 }
 
+TEST_F(Effects, ASmallBlastsPieceJittersSidewaysAndLiftsByItsDraws)
+{
+    // No push of the image's own (k0 = 0): the piece two columns on flies
+    // sideways by (x' - x) / 8 = 4 plus Rand(4) - Rand(4), and its lift E is
+    // 0 - D with the fourth D = Rand(10 / 8) (the first three: D < 0 never
+    // holds, 0 - D >= -16 always does).
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        SetUp();
+        view_on(1632, 800);
+        df::rand_seed = seed;
+        const int height = Rand(2);
+        (void)Rand(3);  // the case draw
+        int d = 0;
+        for (int k = 0; k < 4; ++k) d = Rand(1);
+        const int a = Rand(4), b = Rand(4);
+        df::rand_seed = seed;
+        Explosion_Damage(1600, 800, 0, 0, 10, 0);
+        ASSERT_EQ(df::particle_count, 1) << seed;
+        EXPECT_EQ(particle(0, 1), (800 + 8 - 8 * height - 16) * 256) << seed;
+        EXPECT_EQ(particle(0, 2), (4 + a - b) * 256) << seed;
+        EXPECT_EQ(particle(0, 3), -256 * d) << seed;
+        EXPECT_EQ(df::rand_seed, seed_after(seed, 8)) << seed;
+    }
+}
+
+TEST_F(Effects, SoftGroundsRareParticlesComeOneInTwentyOneAndOneInOneHundredAndOne)
+{
+    // Over 5000 blasts on soft ground the kind-19 piece (Rand(20) = 1) and
+    // the kind-20 one (Rand(100) = 1) come about 238 and 50 times.
+    int splashes = 0, rare = 0;
+    for (uint32_t seed = 1; seed <= 5000; ++seed) {
+        SetUp();
+        view_on(1632, 800);
+        ground(102, 0, 130);
+        df::rand_seed = seed;
+        Explosion_Damage(1600, 800, 0, 0, 100, 0);
+        for (int i = 0; i < df::particle_count; ++i) {
+            splashes += particle(i, 6) == 19;
+            rare += particle(i, 6) == 20;
+        }
+    }
+    EXPECT_GT(splashes, 160);
+    EXPECT_LT(splashes, 320);
+    EXPECT_GT(rare, 25);
+    EXPECT_LT(rare, 80);
+}
+
 // Splinters of burning ground take their speed from the entry of their kind,
 // the last entry included; the flying pieces of the cloud from theirs.
 TEST_F(Effects, DebrisReadsItsTablesUpToTheLastEntry)

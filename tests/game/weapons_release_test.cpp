@@ -381,6 +381,58 @@ TEST_F(WeaponRelease, HoldingTheKeyForFiveFramesLetsTheDropTankGo)
     }
 }
 
+TEST_F(WeaponRelease, CameraBombsMarkersAndBigBombsAnnounceThemselves)
+{
+    const std::string launch = "sfx 5 freq 6000 vol 40\n", whistle = "sfx 21 freq 4100 vol 63\n";
+    // Seeds for the big bomb's whistle, a Rand(10) of 1 at each release: at
+    // the first one, and at neither.
+    uint32_t lucky = 1, quiet = 1;
+    for (;; ++lucky) {
+        df::rand_seed = lucky;
+        if (Rand(10) == 1) break;
+    }
+    for (;; ++quiet) {
+        df::rand_seed = quiet;
+        if (Rand(10) != 1 && Rand(10) != 1) break;
+    }
+    const struct {
+        const char* what;
+        int type, blast, follow;
+        uint32_t seed;
+        std::string sounds, message;
+        int follow_after, projectiles;
+    } cases[] = {
+        // The first release of the press is the camera weapon: silent, the
+        // camera follows its slot; the second is an ordinary one.
+        {"camera bomb", 0, -10, -1, 1, launch, "camera bomb", 0, 2},
+        {"camera bomb, camera busy", 0, -10, 3, 1, launch + launch, "", 3, 2},
+        {"camera rocket", 1, -10, -1, 1, LAUNCH + LAUNCH, "camera rocket", 0, 2},
+        // A marker weapon: its message and whistle, no launch, and nothing
+        // more from the press.
+        {"marker", 0, -40, -1, 1, whistle, "marker", -1, 1},
+        {"big bomb", 0, 500, -1, lucky, whistle + launch + launch, "", -1, 2},
+        {"big bomb, no whistle", 0, 500, -1, quiet, launch + launch, "", -1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        df::camera_bomb_text.set("camera bomb");
+        df::camera_rocket_text.set("camera rocket");
+        df::drop_message_text.set("marker");
+        df::weapon_column_a[weapon_of(c.type)] = c.blast;
+        load(0, c.type);
+        df::follow_target = c.follow;
+        df::rand_seed = c.seed;
+        EXPECT_EQ(sounds_of([] { press(0); }), c.sounds);
+        EXPECT_EQ(df::message_count, c.message.empty() ? 0 : 1);
+        if (!c.message.empty()) {
+            EXPECT_STREQ(df::hud_message_texts[0], c.message.c_str());
+        }
+        EXPECT_EQ(df::follow_target, c.follow_after);
+        EXPECT_EQ(df::projectile_count, c.projectiles);
+    }
+}
+
 TEST_F(WeaponRelease, EleventhPhotographIsRefused)
 {
     load(0, 4, 20);
