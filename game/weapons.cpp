@@ -498,11 +498,11 @@ void Weapon_FireGuided()
     const int s = new_slot();
     const int guidance = weapon_param(w, 3);
     if (guidance < 1) {
-        // Kept: without a lock in range the press is refused (column_trigger stops
-        // the release), but the slot is filled and the launch sounds all the
-        // same: the player hears the press. Left uncounted, the slot is
-        // taken by the next release. A dispenser does not look at the word
-        // and lets the missile go without a lock.
+        // Kept: without a lock in range the press is refused (column_trigger
+        // stops the release), but the slot is filled and the launch sounds
+        // all the same: the player hears the press. Left uncounted, the slot
+        // is taken by the next release. A dispenser does not look at the
+        // word and lets the missile go without a lock.
         const int a = rack_id(0), b = rack_id(1);
         const int burn = std::max(a >= 0 ? int(weapon_table::burn[a]) : 0, b >= 0 ? int(weapon_table::burn[b]) : 0);
         if (df::locked_target < 0 || df::lock_distance > std::max(640, 32 * burn)) df::column_trigger = 1;
