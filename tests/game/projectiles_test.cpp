@@ -2,6 +2,7 @@
 // detonation and the compaction of the slot table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "dseg.h"
@@ -206,6 +207,20 @@ TEST_F(Projectiles, ModeTwelveHomesOnThePlayersLockAndItsFuseFires)
         }
     }
 
+    // A lock but nothing to home on (no aircraft, raid or ground unit): as
+    // mode 5, the weapon remembers a point of the mission's area.
+    SetUp();
+    df::locked_target = 0;
+    df::mission_words[3] = 100;
+    df::mission_words[4] = 100;
+    put(0, 1000, 500, 32, 0, 2);
+    df::proj_trail[0] = 2;
+    df::proj_guidance[0] = 12;
+    df::proj_burn[0] = 50;
+    Projectiles_Update();
+    EXPECT_EQ(df::proj_lock[0], 0);
+    EXPECT_NEAR(df::proj_target_x[0], 1600, 31);
+
     // Locked on a ground unit below and to the right: the weapon takes that
     // lock and turns down toward it.
     SetUp();
@@ -264,6 +279,138 @@ TEST_F(Projectiles, SteerWithoutArrowFliesTheFrameAndZeroDistanceStaysPut)
     EXPECT_EQ(df::cur_vx, -12);
     EXPECT_EQ(df::cur_vy, 0);
     EXPECT_EQ(df::want_dx, -1);
+}
+
+TEST_F(Projectiles, SteeringChangesAt79And19PixelsFromTheAim)
+{
+    // Remembered aim (1000 + d, 900), the arrow on, speed 32, heading right.
+    const struct {
+        int d, want_dx, want_dy, vy, on_target, frame;
+    } cases[] = {
+        {80, 1, 0, 0, 0, 4},    // far: level toward it
+        {79, 1, 1, 32, 1, 5},   // near: down toward it as well
+        {20, 1, 1, 32, 1, 5},
+        {19, 0, 1, 32, 1, 5},   // over it: straight down (frame 4 turns to 6 by way of 5)
+        {-19, 0, 1, 32, 1, 5},
+        {-80, -1, 0, 0, 0, 5},  // wanted frame 0 from frame 4: on round by way of 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.d);
+        guided_missile(32, 4);
+        df::proj_burn[0] = 5;
+        df::proj_target_x[0] = 1000 + c.d;
+        df::proj_target_y[0] = 900;
+        df::target_arrow_x = 77;
+        Projectile_Steer();
+        EXPECT_EQ(df::want_dx, c.want_dx);
+        EXPECT_EQ(df::want_dy, c.want_dy);
+        EXPECT_EQ(df::cur_vx, Clamp(c.d, -32, 32));
+        EXPECT_EQ(df::cur_vy, c.vy);
+        EXPECT_EQ(df::on_target, c.on_target);
+        EXPECT_EQ(df::cur_frame, c.frame);
+    }
+}
+
+TEST_F(Projectiles, ProximityFusesReachTheirBoxesAndNoFurther)
+{
+    // A homing weapon at (1000, 500): the raid bomber within 63 across and 31
+    // up or down, an aircraft or a ground unit inside a 32-pixel box.
+    const struct {
+        const char* what;
+        int dx, dy;
+        bool bursts;
+    } raid[] = {{"raid 63, 31", 63, -31, true}, {"raid 64", 64, 0, false}, {"raid 32 down", 0, 32, false}};
+    for (const auto& c : raid) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        homing_missile(4);
+        df::raid_x = 1000 + c.dx;
+        df::raid_y = 500 + c.dy;
+        df::raid_strength = 100;
+        Projectile_HomeAir();
+        EXPECT_EQ(df::cur_x == -999, c.bursts);
+        if (c.bursts) {
+            ASSERT_EQ(df::particle_count, 1);
+            EXPECT_EQ(df::particle_table[0], 1000 * 256);  // where the weapon was
+            EXPECT_EQ(df::particle_table[1], 500 * 256);
+            EXPECT_EQ(df::particle_table[5], 32);
+        }
+    }
+    for (int d : {31, 32}) {
+        SetUp();
+        homing_missile(4);
+        df::raid_active = 0;
+        df::enemy_air_active = 1;
+        df::air_x[0] = 1000 - d;
+        df::air_y[0] = 500 + d;
+        Projectile_HomeAir();
+        EXPECT_EQ(df::cur_x == -999, d == 31) << "aircraft at " << d;
+        SetUp();
+        homing_missile(4);
+        df::raid_active = 0;
+        df::ground_unit_count = 1;
+        df::gunit_x[0] = 1000 + d;
+        df::gunit_y[0] = 500 - d;
+        Projectile_HomeAir();
+        EXPECT_EQ(df::cur_x == -999, d == 31) << "ground unit at " << d;
+    }
+}
+
+TEST_F(Projectiles, EachProjectileShowsItsSprite)
+{
+    df::camera_x = 900;  // the view on the slots at (1000, 500)
+    df::camera_y = 400;
+    df::flight_sixteen[2] = 300;
+    df::flight_sixteen[3] = 20;
+    const struct {
+        int kind, frame, blast_w, sprite;
+    } cases[] = {
+        {2, 5, 100, 305},  // the kind's base plus the frame
+        {3, 5, 100, 112},  // a sum below 50 shows sprite 112
+        {3, 30, 100, 50},
+        {10, 20, 0, 398},  // a commando: its own sprite word, 398 for none
+        {10, 20, 460, 460},
+    };
+    for (const auto& c : cases) {
+        df::sprite_queue_count = 0;
+        df::projectile_count = 0;
+        put(0, 1000, 500, 0, 0, c.kind);
+        df::proj_guidance[0] = 1;
+        df::proj_frame[0] = c.frame;
+        df::proj_blast_w[0] = c.blast_w;
+        df::proj_burn[0] = 50;
+        Projectiles_Update();
+        ASSERT_GE(df::sprite_queue_count, 1) << c.kind;
+        EXPECT_EQ(df::sprite_queue[4], c.sprite) << c.kind << " frame " << c.frame;
+    }
+    // The blinking weapon (blast -50): 516 or 517 by one draw.
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        df::sprite_queue_count = 0;
+        df::projectile_count = 0;
+        put(0, 1000, 500, 0, 0, 2);
+        df::proj_guidance[0] = 1;
+        df::proj_blast_w[0] = -50;
+        df::rand_seed = seed;
+        const int sprite = 516 + Rand(1);
+        df::rand_seed = seed;
+        Projectiles_Update();
+        EXPECT_EQ(df::sprite_queue[4], sprite) << seed;
+    }
+    // With the image word 68340 set, a speed-rule-1 weapon in view draws a
+    // number it throws away; out of view it does not.
+    for (int in_view : {1, 0}) {
+        df::camera_x = in_view ? 900 : 5000;
+        df::camera_y = 400;
+        df::game_word_68340 = 1;
+        df::projectile_count = 0;
+        put(0, 1000, 500, 2, 0, 2);
+        df::proj_trail[0] = 1;
+        df::proj_guidance[0] = 1;
+        df::proj_burn[0] = 50;
+        df::rand_seed = 9;
+        Projectiles_Update();
+        EXPECT_EQ(df::rand_seed, in_view ? 9u * 1103515245u + 12345u : 9u) << in_view;
+    }
 }
 
 TEST_F(Projectiles, BombBurstsOnTheGroundAndGoesOnAboveTheWorld)
@@ -451,6 +598,21 @@ TEST_F(Projectiles, EachGuidanceModeSteersAsTheGameDid)
         // 10: the tile three rows below is solid: an airburst at once; above it flies on.
         {"10 over ground", 10, 2, 4, 0, 50, 4, [] { df::proj_y[0] = 944; }, 0, 0, 0, 0, 0, 0},
         {"10 higher", 10, 2, 4, 0, 50, 4, [] { df::proj_y[0] = 943; }, 4, 0, 4, 0, 0, 1},
+        // The probe at row 61 (y / 16 + 3): 127 is solid, 126 is not.
+        {"10 over attribute 127", 10, 2, 4, 0, 50, 4,
+         [] {
+             df::proj_y[0] = 928;
+             g_MapVal[7] = 127;
+             Map_SetTile(1000 / 16, 61, 7);
+         },
+         0, 0, 0, 0, 0, 0},
+        {"10 over attribute 126", 10, 2, 4, 0, 50, 4,
+         [] {
+             df::proj_y[0] = 928;
+             g_MapVal[7] = 126;
+             Map_SetTile(1000 / 16, 61, 7);
+         },
+         4, 0, 4, 0, 0, 1},
         // 2: nothing without the area target; with it the aim is a random
         // point of the area and the arrow is remembered; far away it flies level.
         {"2 off", 2, 2, 4, 8, 50, 4, [] { set_area(100, 110); }, 4, 8, 4, 0, 0, 1},
@@ -482,6 +644,7 @@ TEST_F(Projectiles, EachGuidanceModeSteersAsTheGameDid)
          },
          0, 32, 4, near_x, 950, 7},
         // 3: the motor still burns: straight up, remembering the arrow itself.
+        {"3 climbing on its last motor frame", 3, 2, 4, 8, 1, 4, nullptr, 0, -31, 2, 0, 0, 1},
         {"3 climbing", 3, 2, 4, 8, 50, 4,
          [] {
              df::target_arrow_x = 1300;
@@ -568,6 +731,8 @@ TEST_F(Projectiles, CruiseMissileFollowsTheGroundToItsTarget)
         // 14 without an area flies to the cruise column: 16 (110 - 4) = 1696.
         {"14 to its column", 14, 1000, [] { df::mission_words[26] = 110; }, 16, 4, 0, 0, 928, 1696, 0},
         {"14 close to it", 14, 1650, [] { df::mission_words[26] = 110; }, 16, 4, 0, 0, 994, 1696, 0},
+        {"14 at 59", 14, 1637, [] { df::mission_words[26] = 110; }, 16, 4, 0, 0, 994, 1696, 0},
+        {"14 at 60", 14, 1636, [] { df::mission_words[26] = 110; }, 16, 4, 0, 0, 928, 1696, 0},
         // Nothing to fly to: far right at the top of the world.
         {"13 without a target", 13, 1000, nullptr, 16, -4, 0, 0, 0, 8000, 0},
         {"13, area past 2000", 13, 1000, [] { set_area(2000, 2000); }, 16, -4, 0, 0, 0, 8000, 0},
@@ -752,6 +917,7 @@ TEST_F(Projectiles, ClusterBombletsScatterAroundTheBombInBothAxes)
 {
     const int c = 20;
     df::weapon_columns[6 * c] = 0;
+    for (int k = 1; k <= 5; ++k) df::weapon_columns[6 * c + k] = 10 * k;
     df::weapon_column_a[c] = 40;
     df::weapon_column_c[c] = 3;
     put(0, 1000, 300, 2, 6, 0);
@@ -780,6 +946,13 @@ TEST_F(Projectiles, ClusterBombletsScatterAroundTheBombInBothAxes)
         EXPECT_EQ(df::proj_vy[1 + i], want[i].vy);
         EXPECT_EQ(df::proj_burn[1 + i], 3);
         EXPECT_EQ(df::proj_frame[1 + i], 0);
+        // Kind and p1..p5 of the sub-weapon.
+        EXPECT_EQ(df::proj_kind[1 + i], 0);
+        EXPECT_EQ(df::proj_arm[1 + i], 10);
+        EXPECT_EQ(df::proj_trail[1 + i], 20);
+        EXPECT_EQ(df::proj_guidance[1 + i], 30);
+        EXPECT_EQ(df::proj_airburst[1 + i], 40);
+        EXPECT_EQ(df::proj_ground_mode[1 + i], 50);
     }
 }
 

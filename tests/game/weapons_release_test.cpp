@@ -633,6 +633,7 @@ TEST_F(WeaponRelease, TracerLeavesBesideTheGunWithTheAircraftsMotion)
         {100, 0, 1, -2, 1},   // with a tracer flag every round, on side 1
         {101, 1, 0, -2, -1},  // flags and an odd count: side -1
         {102, 0, 1, 6, 1},    // an even count: side 1; firing downward
+        {103, 0, 0, 4, 1},    // level (v = 0): not counted as firing down
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "ammo " << c.ammo << " flags " << c.tracer_all << c.tracer_extra);
@@ -669,6 +670,28 @@ TEST_F(WeaponRelease, TracerLeavesBesideTheGunWithTheAircraftsMotion)
         EXPECT_EQ(df::bullet_table[2], 40 * u);
         EXPECT_EQ(df::bullet_table[3], 40 * v);
         EXPECT_EQ(df::tracer_down_count, v > 0 ? 2 : 0);
+    }
+}
+
+TEST_F(WeaponRelease, AFreeFallWeaponLeavesWithTheAircraftsSpeedAndItsPush)
+{
+    const struct {
+        int launch_vy, player_vx, vy, vx;
+    } cases[] = {
+        {17, 30, 16, 12},  // pushes of more than 12, drops of more than 16 are cut
+        {16, 9, 16, 7},    // |9 / 2| + 3
+        {-2, -9, 0, 7},    // launched upward it leaves level; vx has the launch's sign
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        load(0, 0);
+        df::dir_dy2_pairs[16] = c.launch_vy;
+        df::player_vx = c.player_vx;
+        press(0);
+        ASSERT_EQ(df::projectile_count, 2);
+        EXPECT_EQ(df::proj_vy[0], c.vy) << c.launch_vy;
+        EXPECT_EQ(df::proj_vx[0], c.vx) << c.player_vx;
+        EXPECT_EQ(df::proj_frame[0], 0);
     }
 }
 
@@ -718,12 +741,15 @@ protected:
 TEST_F(GunOnAMap, TheBurstBlastsWhereTheRayMeetsTheGroundWithTheCalibresPower)
 {
     const struct {
-        int power, bonus, world_y, blast;  // blast 0: the ray meets nothing
+        int power, bonus, world_y, blast;  // blast -1: the ray meets nothing solid
+        int attr = 200;
     } cases[] = {
-        {0, 0, 1000, 6}, {2, 1, 1000, 24}, {-1, 0, 1000, 0}, {0, 0, 1100, -1},
+        {0, 0, 1000, 6}, {2, 1, 1000, 24}, {-1, 0, 1000, 0}, {0, 0, 1100, -1}, {0, 0, 1000, 6, 127},
+        {0, 0, 1000, -1, 126},
     };
     for (const auto& c : cases) {
         SetUp();
+        g_MapVal[5] = uint8_t(c.attr);
         df::player_screen_y = c.world_y - 200;
         df::gun_power = c.power;
         df::gun_power_bonus = c.bonus;
@@ -731,13 +757,13 @@ TEST_F(GunOnAMap, TheBurstBlastsWhereTheRayMeetsTheGroundWithTheCalibresPower)
         Player_Weapons();
         SCOPED_TRACE(testing::Message() << c.power << "+" << c.bonus << " at y " << c.world_y);
         if (c.blast < 0) {
-            EXPECT_EQ(df::gun_hit_attr, 0);  // below the ground row: nothing solid on its way
+            EXPECT_EQ(df::gun_hit_attr, 0);  // nothing solid on its way
             EXPECT_EQ(df::blast_w, -1);
             continue;
         }
         // From inside the ground the ray meets it at its start, 12 pixels
         // left of the aircraft: 2 (3 b + 3) at (x - 12, y).
-        EXPECT_EQ(df::gun_hit_attr, 200);
+        EXPECT_EQ(df::gun_hit_attr, c.attr);
         EXPECT_EQ(df::blast_w, 2 * (3 * (c.power + c.bonus) + 3));
         EXPECT_EQ(df::blast_centre_x, WORLD_X - 12);
         EXPECT_EQ(df::blast_centre_y, c.world_y);
@@ -757,7 +783,8 @@ TEST_F(GunOnAMap, LockedGunHitsByItsChanceAndDamageDraw)
     };
     const Case cases[] = {
         {2, 0, 0, 320, 0}, {2, 1, 0, 320, 0}, {2, 0, 0, 321, 0}, {3, 0, 0, 320, 0},
-        {3, 0, 2, 320, 0}, {0, 0, 0, 320, 0}, {1, 3, 0, 100, 0}, {0, 0, 0, 100, 1},
+        {3, 0, 2, 320, 0}, {3, 0, 0, 321, 0}, {0, 0, 0, 320, 0}, {0, 0, 0, 321, 0},
+        {1, 3, 0, 100, 0}, {0, 0, 0, 100, 1},
     };
     for (const Case& c : cases) {
         int hits = 0;
@@ -805,6 +832,55 @@ TEST_F(GunOnAMap, LockedGunHitsByItsChanceAndDamageDraw)
             EXPECT_LT(hits, 60);
         }
     }
+}
+
+TEST_F(GunOnAMap, ALockedGunBringsDownTheRaidBomberAndSetsAnAircraftAlight)
+{
+    // A hit that takes the raid bomber below 0: four big blasts along it.
+    // With damage draw Rand(1) and one point of the small blast, strength 0
+    // always goes below.
+    df::gun_barrels = 2;
+    df::gun_power = 0;
+    df::locked_target = 2;
+    df::lock_distance = 10;
+    df::gun_accuracy = 8;  // f = 5, and a damage range of 9
+    df::raid_active = 1;
+    df::raid_x = 1500;
+    df::raid_y = 300;
+    df::raid_strength = 0;
+    uint32_t seed = 1;
+    for (;; ++seed) {  // a seed whose chance draw hits
+        df::rand_seed = seed;
+        if (Rand(8) <= 5) break;
+    }
+    df::rand_seed = seed;
+    Player_Weapons();
+    EXPECT_EQ(df::raid_down, 1);
+    EXPECT_EQ(df::blast_w, 2000);  // the last of the four
+    EXPECT_EQ(df::blast_centre_x, 1500 - 32 + 16 * 4);
+
+    // An aircraft worn to 0 with 2 damage: the hit's excess and the small
+    // blast's point push its damage past 2, and it burns where it flies.
+    SetUp();
+    df::gun_barrels = 2;
+    df::locked_target = 1;
+    df::lock_distance = 10;
+    df::gun_accuracy = 8;
+    df::enemy_air_active = 2;
+    df::air_x[1] = 1300;
+    df::air_y[1] = 200;
+    df::air_type[1] = 0;
+    df::air_damage[1] = 2;
+    for (seed = 1;; ++seed) {
+        df::rand_seed = seed;
+        if (Rand(13) <= 5) break;
+    }
+    df::rand_seed = seed;
+    Player_Weapons();
+    EXPECT_GE(df::air_damage[1], 3);
+    EXPECT_EQ(df::air_hit[1], 1);
+    EXPECT_EQ(df::air_smoke_x[1], 1300);
+    EXPECT_EQ(df::air_smoke_y[1], 200);
 }
 
 // --- the keys through the real frame ---------------------------------------------
