@@ -2,6 +2,7 @@
 // detonation and the compaction of the slot table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -1011,6 +1012,26 @@ TEST_F(Projectiles, VerticalLaunchDrawsANewBaseTargetEachFrameOnceItHasTurned)
         EXPECT_EQ(df::proj_target_x[0], x) << k;
         EXPECT_EQ(df::target_arrow_y, 1999) << k;
     }
+}
+
+TEST_F(Projectiles, AFallingCommandoShowsItsCanopyThenItsFallPictures)
+{
+    // From frame 10 the frame advances each step (to 17 at the most); below
+    // frame 14 the canopy shows (398 + counter / 2), from 14 the picture of
+    // the frame, and 53 there means the swaying picture of the blink phase.
+    for (int k = 0; k < 8; ++k) df::pilot_sprites[k] = 600 + k;
+    df::pilot_sprites[5] = 53;
+    for (int k = 0; k < 5; ++k) df::sway_sprites[k] = 10 * k;
+    put(0, 1000, 200, 0, 0, 10);
+    df::proj_frame[0] = 10;
+    const int want[] = {398, 398, 399, 604, 53 + 30, 606, 607, 607};
+    for (int n = 0; n < 8; ++n) {
+        Projectiles_Update();
+        EXPECT_EQ(df::proj_blast_w[0], want[n]) << n;
+        EXPECT_EQ(df::proj_frame[0], std::min(11 + n, 17)) << n;
+    }
+    EXPECT_EQ(df::parachute_counter, 3);
+    EXPECT_LE(df::proj_vy[0], 4 + 1);  // under the canopy it falls at most 4 (the motor adds 1)
 }
 
 TEST_F(Projectiles, CommandoLandsIntoTheGroundForceUntilItIsFull)

@@ -238,8 +238,9 @@ TEST_F(Effects, AStormFlashGrowsWithTheSecondFigure)
         EXPECT_EQ(df::palette_cycle_step, c[1]) << "h " << c[0];
     }
     df::storm = 0;
+    df::palette_cycle_step = 3;
     Explosion_Damage(1000, 500, 0, 0, 10, 5000);
-    EXPECT_EQ(df::palette_cycle_step, 21);  // unchanged off a storm mission
+    EXPECT_EQ(df::palette_cycle_step, 3);  // unchanged off a storm mission
 }
 
 // One blast of strength 200 (n = 2) at (1600, 800): what lies inside each
@@ -466,6 +467,54 @@ TEST_F(Effects, SoftGroundsRareParticlesComeOneInTwentyOneAndOneInOneHundredAndO
     EXPECT_LT(splashes, 320);
     EXPECT_GT(rare, 25);
     EXPECT_LT(rare, 80);
+}
+
+TEST_F(Effects, TheRaidBomberAndAircraftLoseOnePlusRandOfATenthOfTheBlast)
+{
+    // w = 50, out of view: one draw for the column's height, then Rand(5)
+    // for the aircraft and Rand(5) for the raid bomber.
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SetUp();
+        df::enemy_air_active = 1;
+        df::air_x[0] = 1000;
+        df::air_y[0] = 500;
+        df::air_type[0] = 40;
+        df::raid_active = 1;
+        df::raid_x = 1079;
+        df::raid_y = 531;
+        df::raid_strength = 40;
+        df::rand_seed = seed;
+        (void)Rand(2);
+        const int air = Rand(5), raid = Rand(5);
+        df::rand_seed = seed;
+        Explosion_Damage(1000, 500, 0, 0, 50, 0);
+        EXPECT_EQ(df::air_type[0], 40 - 1 - air) << seed;
+        EXPECT_EQ(df::raid_strength, 40 - 1 - raid) << seed;
+    }
+}
+
+TEST_F(Effects, ASmallSplashOnSoftGroundKeepsALiftBelowZero)
+{
+    // Small blasts (w < 30) on soft ground splash (kind 16) with vy 128 E.
+    // A lift below 0 left by the last blast is kept without a draw; one of 0
+    // or more is drawn again (from Rand(10 / 8): 0 or -1 here).
+    for (int kept : {-5, 3}) {
+        SetUp();
+        view_on(1632, 800);
+        ground(102, 0, 130);
+        df::debris_lift = kept;
+        Explosion_Damage(1600, 800, 0, 0, 10, 0);
+        ASSERT_GE(df::particle_count, 1);
+        EXPECT_EQ(particle(0, 6), 16);
+        if (kept < 0) {
+            EXPECT_EQ(particle(0, 3), 128 * kept);
+        } else {
+            EXPECT_LE(particle(0, 3), 0);
+            EXPECT_GE(particle(0, 3), -128);
+        }
+        EXPECT_EQ(particle(0, 2), 0);
+        EXPECT_EQ(particle(0, 5), 16);
+    }
 }
 
 // Splinters of burning ground take their speed from the entry of their kind,
