@@ -167,8 +167,9 @@ int Input_ReadControls()
     // program's cockpit switched it on every frame the key stayed down (the
     // control dispatch clears the word that should have stopped it), and a
     // press of a few frames ended where it began.
-    if (s_autothrottle_polled) df::held_autothrottle = 0;
-    s_autothrottle_polled = df::key_down[df::cfg_key_autothrottle] != 0;
+    const bool autothrottle_down = df::key_down[df::cfg_key_autothrottle] != 0;
+    if (s_autothrottle_polled && autothrottle_down) df::held_autothrottle = 0;
+    s_autothrottle_polled = autothrottle_down;
     bool fire = df::held_fire_guns != 0;
     if (df::joystick_on != 0) {
         Joystick_Poll();
