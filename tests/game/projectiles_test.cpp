@@ -767,6 +767,20 @@ TEST_F(Projectiles, CruiseMissileFollowsTheGroundToItsTarget)
         // gains a frame before it burns one.
         EXPECT_EQ(df::proj_burn[0], 500 < c.target_x - 128 ? 50 : 49);
     }
+    // On target a weapon that turns into a bomb (p4 = 2) and falls faster
+    // than 4 becomes one; falling at 4 it flies on.
+    for (int vy : {5, 4}) {
+        SetUp();
+        set_area(100, 100);
+        df::target_arrow_x = 1;
+        put(0, 1590, 500, 0, vy, 2);
+        df::proj_trail[0] = 2;
+        df::proj_guidance[0] = 13;
+        df::proj_airburst[0] = 2;
+        df::proj_burn[0] = 50;
+        Projectiles_Update();
+        EXPECT_EQ(df::proj_guidance[0], vy > 4 ? 4 : 13) << vy;
+    }
 }
 
 TEST_F(Projectiles, CruiseTerrainTakesTheLowestFlightRowTwoToFiveColumnsAhead)
