@@ -374,6 +374,11 @@ TEST_F(Effects, AStructureInReachBecomesASecondaryExplosionAndScores)
     Explosion_Damage(2400 + 12, 640 - 12, 0, 0, 16, 0);
     EXPECT_EQ(df::sam_restore_col, 0);
     EXPECT_EQ(df::player_scores[0], 3000 + 1000 + 2000);
+
+    // One pixel beyond the reach of 12 a column a gun on solid ground stands.
+    df::gun_restore_col = 100;
+    Explosion_Damage(1600 + 25, 800, 0, 0, 200, 0);
+    EXPECT_EQ(df::gun_restore_col, 100);
 }
 
 TEST_F(Effects, AConvoyVehicleBrokenUnderGunFireMayPlayTheBigBang)

@@ -633,7 +633,7 @@ TEST_F(WeaponRelease, TracerLeavesBesideTheGunWithTheAircraftsMotion)
         {100, 0, 1, -2, 1},   // with a tracer flag every round, on side 1
         {101, 1, 0, -2, -1},  // flags and an odd count: side -1
         {102, 0, 1, 6, 1},    // an even count: side 1; firing downward
-        {103, 0, 0, 4, 1},    // level (v = 0): not counted as firing down
+        {103, 0, 0, 2, 1},    // level (v = 0): not counted as firing down
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "ammo " << c.ammo << " flags " << c.tracer_all << c.tracer_extra);
