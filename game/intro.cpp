@@ -646,7 +646,7 @@ void Intro_Main()
     for (int step = 1; step <= 25; ++step) show_palette(step);
 
     Intro_PlaySample();
-    if (char* track = host_game_path("MUSIC/TRACK02.WAV", false)) {
+    if (char* track = File_FindRegular("MUSIC/TRACK02.WAV")) {
         host_music_play(track);
         host_free(track);
     }

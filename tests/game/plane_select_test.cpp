@@ -129,6 +129,7 @@ protected:
         ASSERT_TRUE(host_init(game.path().c_str(), 3, false, false));
         Mem_AllocLoadBuffers();
         Mem_AllocMapBuffers();
+        Sprites_ForgetBank();  // a bank left loaded would make this load read a colour file
         Sprites_LoadSpx("sprites.spx");
         Fonts_Load();
 
