@@ -9,9 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) return 0;
-    fuzz_game_start();
-    fuzz_game_put(data[0] & 1 ? "FNT/BIG.FNT" : "FNT/SMALL.FNT", data + 1, size - 1);
+    if (!fuzz_game_put_picked(data, size, {"FNT/SMALL.FNT", "FNT/BIG.FNT"})) return 0;
     fuzz_game_run(
         [] {
             Fonts_Load();

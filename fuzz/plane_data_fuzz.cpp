@@ -10,9 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) return 0;
-    fuzz_game_start();
-    fuzz_game_put(data[0] & 1 ? "DATA/P2.D" : "DATA/P1.D", data + 1, size - 1);
+    if (!fuzz_game_put_picked(data, size, {"DATA/P1.D", "DATA/P2.D"})) return 0;
     fuzz_game_run(
         [] {
             fuzz_game_new_campaign();

@@ -11,16 +11,14 @@
 #include "game_flow.h"
 
 namespace {
-const char* const k_files[] = {"DATA/START.TAB", "DATA/GAME.DAT", "DATA/PL.TXT",   "DATA/WEAPONS.LST",
+const std::vector<std::string> k_files = {"DATA/START.TAB", "DATA/GAME.DAT", "DATA/PL.TXT",   "DATA/WEAPONS.LST",
                                "DATA/MSGS.TXT",  "DATA/W.BN",     "DATA/DAMAGE.TXT", "DATA/FLIGHT.TAB",
                                "DATA/SC.DAT",    "DATA/STORY1",   "DATA/COM.TXT"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1) return 0;
-    fuzz_game_start();
-    fuzz_game_put(k_files[data[0] % (sizeof k_files / sizeof k_files[0])], data + 1, size - 1);
+    if (!fuzz_game_put_picked(data, size, k_files)) return 0;
     fuzz_game_run(
         [] {
             fuzz_game_new_campaign();

@@ -109,6 +109,14 @@ void fuzz_game_put(const std::string& rel, const uint8_t* data, size_t size)
     s_game->write(rel, std::vector<uint8_t>(data, data + size));
 }
 
+bool fuzz_game_put_picked(const uint8_t* data, size_t size, const std::vector<std::string>& files)
+{
+    if (size < 1 || files.empty()) return false;
+    fuzz_game_start();
+    fuzz_game_put(files[data[0] % files.size()], data + 1, size - 1);
+    return true;
+}
+
 std::string fuzz_enter_keys(double until_s, const std::string& extra)
 {
     std::string keys = extra;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Once, from LLVMFuzzerInitialize or the first input.
 void fuzz_game_start();
@@ -19,6 +20,10 @@ std::string fuzz_game_path(const std::string& rel);
 // Replaces a file for this input; the demo's own file comes back at the next
 // fuzz_game_run.
 void fuzz_game_put(const std::string& rel, const uint8_t* data, size_t size);
+// The first byte of the input picks one of `files` (modulo their number),
+// which the rest of the input replaces; false for an empty input. Starts the
+// game folder when needed.
+bool fuzz_game_put_picked(const uint8_t* data, size_t size, const std::vector<std::string>& files);
 // Runs `body` on the image as the start left it, with `keys` (RZ_KEYS form)
 // on a virtual clock from 0, for at most `max_s` virtual seconds. What the
 // game prints is thrown away. False when the game stopped or ran out of time.
