@@ -270,4 +270,18 @@ TEST(DemoRun, NumbersAtTheEndsOfTheIntRangeWrapAsOnTheDosMachine)
         EXPECT_EQ(r.status, 0) << c.file << " #" << c.which << "\n" << r.err;
         EXPECT_EQ(r.err, "") << c.file << " #" << c.which;
     }
+
+    // The intro's star file: x, y and colour of each star, here at the ends
+    // of the range; the stars fall and drift while the intro plays.
+    TempDir game;
+    write_demo_game(game);
+    std::vector<uint8_t> stars = read_file(game / "INTRO/STARS.DT");
+    const uint32_t words[3] = {0x80000000u, 0x7FFFFFFFu, 7};
+    for (size_t i = 0; i + 4 <= stars.size(); i += 4)
+        for (int b = 0; b < 4; ++b) stars[i + b] = uint8_t(words[i / 4 % 3] >> (8 * b));
+    game.write("INTRO/STARS.DT", stars);
+    const ProcessResult r =
+        run_rzport({"--game-dir", game.path()}, {{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_QUIT_AFTER", "20"}}, 180);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
 }
