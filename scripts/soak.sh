@@ -39,11 +39,12 @@ play() {
     2) mode=second-training start="1.2:E04D,1.8:1C" ;;
     3) mode=aero start="1.2:E050,1.8:1C,3.5:E050,4.0:1C,4.5:E050,5.0:1C" ;;
   esac
-  # Taps of game keys from 6 s on, 0.05 to 1.5 s apart, now and then two at once.
+  # Enter through the story, the briefing and the hangar, full throttle; then
+  # taps of game keys from 16 s on, 0.05 to 1.5 s apart, now and then two at once.
   local keys
-  keys="$start,$(awk -v seed="$seed" -v end="$SOAK_SECONDS" 'BEGIN {
+  keys="$start,6.0:1C,9.0:1C,13.0:1C,15.0:0B,$(awk -v seed="$seed" -v end="$SOAK_SECONDS" 'BEGIN {
     srand(seed); split("1C 39 E048 E050 E04B E04D 3B 3C 01 1D 38 2C 2D 48 50 4B 4D 0B 02 06 16 0F 30 19 12 0E 37", k, " ");
-    t = 6; s = "";
+    t = 16; s = "";
     while (t < end) {
       key = k[1 + int(rand() * 27)];
       if (rand() < 0.1) key = key "+" k[1 + int(rand() * 27)];
