@@ -15,6 +15,7 @@
 
 #include "files.h"
 #include "host.h"
+#include "platform.h"
 #include "sound.h"
 #include "video.h"
 
@@ -222,7 +223,7 @@ void draw_stars(int scroll, int32_t page)
     for (int s = 0; s < INTRO_STARS; ++s) {
         const int32_t x = intro_stars[3 * s];
         if (x > 367) continue;
-        const int32_t y = intro_stars[3 * s + 1] + 158;
+        const int32_t y = wrap32(int64_t{intro_stars[3 * s + 1]} + 158);  // the star file's numbers, in 32 bits
         const int now = get(page, scroll + x, y);
         if (now == 0 || (now >= 32 && now <= 36)) put(page, scroll + x, y, uint8_t(intro_stars[3 * s + 2]));
     }
@@ -242,10 +243,10 @@ void draw_caption(int index, int scroll, int32_t page)
     }
     const char* chars = intro_font_chars.c_str();
     int y = (intro_logo_shown || intro_zoom_active || intro_scene == 7) ? 150 : 100;
-    int x = scroll + (320 - intro_caption_widths[2 * index]) / 2;
+    int x = wrap32(int64_t{scroll} + wrap32(320 - int64_t{intro_caption_widths[2 * index]}) / 2);
     for (const char* c = text; *c; ++c) {
         if (*c == '\\') {
-            x = scroll + (320 - intro_caption_widths[2 * index + 1]) / 2;
+            x = wrap32(int64_t{scroll} + wrap32(320 - int64_t{intro_caption_widths[2 * index + 1]}) / 2);
             y += 12;
             continue;
         }
@@ -646,7 +647,7 @@ void Intro_Main()
     for (int step = 1; step <= 25; ++step) show_palette(step);
 
     Intro_PlaySample();
-    if (char* track = host_game_path("MUSIC/TRACK02.WAV", false)) {
+    if (char* track = File_FindRegular("MUSIC/TRACK02.WAV")) {
         host_music_play(track);
         host_free(track);
     }
@@ -680,7 +681,7 @@ void Intro_Main()
         if (star_counter == 10) {
             star_counter = 0;
             for (int i = 0; i < INTRO_STARS; ++i) {
-                int32_t x = intro_stars[3 * i] - 1;
+                int32_t x = wrap32(int64_t{intro_stars[3 * i]} - 1);
                 intro_stars[3 * i] = x < 0 ? 383 : x;
             }
         }
