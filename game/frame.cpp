@@ -563,12 +563,17 @@ void frame()
     if (df::stall_counter > 0) {
         if (df::assist_mode != 0) FRAME_CALL(Player_FullPower);
         if (df::stall_nose_drop != 0) {
-            // The nose drops toward straight down, one step a frame.
+            // The nose drops toward straight down (48), one step a frame.
+            // Mended: the DOS program stepped -1 through its Wrap, which
+            // leaves -1 as it is (only high + 1 wraps), so a stall facing
+            // left ran the heading negative and the direction tables were
+            // read below their start. Here 0 steps on to 63, as the compass
+            // turns.
             const int half = df::player_dir_half;
             if (half >= 8 && half <= 23)
                 ++df::player_dir;
             else if (half < 8 || half > 24)
-                df::player_dir = Wrap(df::player_dir - 1, 0, 63);
+                df::player_dir = (df::player_dir + 63) % 64;
             sync_dir_half();
         }
     }

@@ -201,7 +201,7 @@ void Player_Controls()
 
     // The digit keys 1..9, 0 (scan codes 2..11) set the throttle 0..9; of
     // several held keys the last one tested wins. On an empty tank they do
-    // nothing, as the throttle key: the DOS program let a held digit set the
+    // nothing, as the throttle key. Mended: the DOS program let a held digit set the
     // throttle again after the dry engine had closed it, and the aircraft
     // flew on without fuel.
     if (df::engine_dead) {
@@ -292,8 +292,12 @@ void Player_TakeoffAssist()
         return;
     }
     // Airborne the nose is brought toward level.
+    // Mended: the DOS program turned a nose-up heading 5..16 down by
+    // turn_step with no wrap, so a turn rate above 5 took the heading below
+    // 0 (6 - 8 = -2) and every direction table was read before its start;
+    // here the nose stops at level (0).
     if (df::ground_state != 0) return;
-    if (df::player_dir >= 5 && df::player_dir <= 16) df::player_dir -= df::turn_step;
+    if (df::player_dir >= 5 && df::player_dir <= 16) df::player_dir = std::max(df::player_dir - df::turn_step, 0);
     if ((df::player_dir >= 17 && df::player_dir <= 28) || df::player_dir > 46)
         df::player_dir = (df::player_dir + df::turn_step) % 64;
 }

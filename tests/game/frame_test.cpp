@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dseg_fields.h"
@@ -298,6 +299,59 @@ TEST_F(Frame, CameraWrapsClampsAndKeepsTheScrollOfAJump)
     EXPECT_EQ(df::camera_y, 832);
     EXPECT_EQ(df::camera_draw_y, 832);
     EXPECT_EQ(df::camera_row, 52);
+}
+
+// --- the stalled nose ----------------------------------------------------------------------
+
+TEST_F(Frame, AStalledNoseDropsOneStepAFrameTowardStraightDown)
+{
+    // Straight down is half-direction 24 (48 and 49). From the right side
+    // (half 8..23) the heading counts up to 48; from the left it counts down,
+    // past facing left (0) on to 63, and stops at 49.
+    struct Case {
+        int from;
+        std::vector<int> headings;   // after each frame
+    };
+    const Case cases[] = {
+        {0, {63, 62, 61}},
+        {2, {1, 0, 63}},
+        {15, {14, 13, 12}},
+        {16, {17, 18, 19}},
+        {46, {47, 48, 48}},
+        {47, {48, 48}},
+        {49, {49, 49}},
+        {51, {50, 49, 49}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::stall_counter = 3;
+        df::stall_nose_drop = 1;
+        df::player_dir = c.from;
+        df::player_dir_half = c.from / 2;
+        for (const int heading : c.headings) {
+            ASSERT_TRUE(Mission_Frame());
+            EXPECT_EQ(df::player_dir, heading) << "from " << c.from;
+            EXPECT_EQ(df::player_dir_half, heading / 2) << "from " << c.from;
+        }
+    }
+    // All the way from facing left: fifteen frames to 49, where it stays.
+    SetUp();
+    df::stall_counter = 3;
+    df::stall_nose_drop = 1;
+    for (int f = 1; f <= 20; ++f) {
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::player_dir, std::max(64 - f, 49)) << "frame " << f;
+    }
+    // Without the flight word, or once the stall is over, the nose stays.
+    for (const auto& [word, stall] : {std::pair{0, 3}, std::pair{1, 0}}) {
+        SetUp();
+        df::stall_nose_drop = word;
+        df::stall_counter = stall;
+        df::player_dir = 10;
+        df::player_dir_half = 5;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::player_dir, 10);
+    }
 }
 
 // --- motion and ground contact ------------------------------------------------------------

@@ -201,3 +201,30 @@ TEST_F(Controls, TakeoffAssistBringsTheNoseLevelInTheAir)
     Player_TakeoffAssist();
     EXPECT_EQ(df::throttle, 2);      // on the runway it winds down
 }
+
+TEST_F(Controls, TakeoffAssistBringsTheNoseToLevelAndNoFurther)
+{
+    // Airborne, slow, with the throttle shut: only the nose moves. A nose up
+    // on the left (5..16) comes down by the turn rate and stops at level (0);
+    // one up on the right (17..28) or down on the left (47..63) turns on
+    // clockwise round the compass. 29..46 and 0..4 are left alone.
+    struct Case { int turn, dir, after; };
+    const Case cases[] = {
+        {2, 4, 4},   {2, 5, 3},   {2, 16, 14}, {8, 6, 0},    {16, 16, 0},  {8, 16, 8},  {2, 17, 19},
+        {8, 28, 36}, {2, 29, 29}, {2, 46, 46}, {8, 47, 55},  {8, 60, 4},   {16, 63, 15},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::stall_speed = 1.5f;
+        df::cruise_speed = 3.0f;
+        df::landing_assist = 1;
+        df::player_speed = 2.0f;
+        df::assist_prev_speed = 2.0f;
+        df::wheel_contact = 1;
+        df::turn_step = c.turn;
+        df::player_dir = c.dir;
+        Player_TakeoffAssist();
+        EXPECT_EQ(df::player_dir, c.after) << "turn " << c.turn << " from " << c.dir;
+        EXPECT_EQ(df::throttle, 0);
+    }
+}
