@@ -157,13 +157,13 @@ TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
         }
         if (i == 0 || f.eject > 0 || frames[i - 1].eject > 0) continue;
         // Each line shows the frame before it finished: its camera was
-        // wrapped round the 640-pixel strip (left past 0: 640 + (x & 15) - 16)
-        // and then moved by the new horizontal velocity.
+        // taken round the 640-pixel strip into 1..640 and then moved by the
+        // new horizontal velocity.
         const Line& p = frames[i - 1];
         int x = p.cam_x;
-        if (x > 640) x &= 15;
-        if (x <= 0) {
-            x = 640 + (x & 15) - 16;
+        while (x > 640) x -= 640;
+        while (x <= 0) {
+            x += 640;
             wrapped = true;
         }
         EXPECT_EQ(f.cam_x, x + f.vx) << "frame " << i + 1;

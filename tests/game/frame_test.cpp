@@ -301,6 +301,37 @@ TEST_F(Frame, CameraWrapsClampsAndKeepsTheScrollOfAJump)
     EXPECT_EQ(df::camera_row, 52);
 }
 
+TEST_F(Frame, TheCameraRunsOnRoundTheStripsEndFromEveryFineOffset)
+{
+    // The strip repeats every 640 pixels. Flying at a steady velocity across
+    // either end, from each fine offset 0..15, the camera keeps moving by the
+    // velocity every frame: it stays on the same spot of the repeating strip as
+    // the unwrapped position, is wrapped into 1..640 at each frame's start,
+    // and its fine scroll and tile column follow. (Handling 0 holds the
+    // velocity; the hook leaves the speed model out.)
+    for (const int vx : {16, 7, -16, -7}) {
+        for (int r = 0; r < 16; ++r) {
+            SetUp();
+            const int x0 = vx > 0 ? 640 - 16 + r : 16 + r;
+            df::camera_x = x0;
+            df::prev_camera_x = x0;
+            df::player_vx = vx;
+            for (int f = 1; f <= 8; ++f) {
+                ASSERT_TRUE(Mission_Frame());
+                const int unwrapped = x0 + f * vx;
+                const int start = df::camera_x - vx;   // where this frame began, after the wrap
+                EXPECT_EQ(((df::camera_x - unwrapped) % 640 + 640) % 640, 0)
+                    << "vx " << vx << " offset " << r << " frame " << f << " camera " << df::camera_x;
+                EXPECT_GE(start, 1) << "vx " << vx << " offset " << r << " frame " << f;
+                EXPECT_LE(start, 640) << "vx " << vx << " offset " << r << " frame " << f;
+                EXPECT_EQ(df::scroll_x, start & 15);
+                EXPECT_EQ(df::camera_col, start / 16);
+                EXPECT_EQ(df::player_vx, vx);
+            }
+        }
+    }
+}
+
 // --- the stalled nose ----------------------------------------------------------------------
 
 TEST_F(Frame, AStalledNoseDropsOneStepAFrameTowardStraightDown)
