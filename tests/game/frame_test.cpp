@@ -215,6 +215,199 @@ TEST_F(Frame, AWreckWithThePilotOutCallsOnlyWhatAWreckNeeds)
     EXPECT_EQ(df::landing_assist, 1);   // fire held with the undercarriage down
 }
 
+// --- the frame's random draws -------------------------------------------------------------
+
+// The routines a frame called, each with the number of random draws made
+// before it (counted by stepping the generator's own formula from the
+// frame's first seed). The speed model runs, the other areas are left out.
+struct DrawMark {
+    std::string routine;
+    int draws;
+};
+std::vector<DrawMark> g_marks;
+uint32_t g_first_seed = 0;
+
+int draws_since(uint32_t seed)
+{
+    for (int n = 0; n < 10000; ++n) {
+        if (seed == uint32_t(df::rand_seed)) return n;
+        seed = seed * 1103515245u + 12345u;
+    }
+    return -1;
+}
+
+bool mark_draws(const char* routine)
+{
+    g_marks.push_back({routine, draws_since(g_first_seed)});
+    return std::string(routine) == "flight_speed";
+}
+
+int draws_before(const char* routine)
+{
+    for (const DrawMark& m : g_marks)
+        if (m.routine == routine) return m.draws;
+    return -1;
+}
+
+TEST_F(Frame, AWholeFrameDrawsItsRandomNumbersInTheirPlaces)
+{
+    // Draws counted at three places of the frame -- before the particles
+    // (steps 22 and 27), before the sprites are drawn (36, 37, 39), before the
+    // speed model (54) -- and for the whole frame (the speed model, 65, 68,
+    // 70). Every frame without enemy aircraft draws the bomber timer's
+    // Rand(2) and step 27's Rand(9) and Rand(2): 3 at the particles.
+    struct Case {
+        const char* what;
+        void (*set)();
+        int at_particles, at_sprites, at_speed, total;
+    };
+    const Case cases[] = {
+        {"level flight", [] {}, 3, 3, 3, 3},
+        {"above the map: Rand(400000)", [] { df::camera_y = df::prev_camera_y = -100; }, 3, 3, 3, 4},
+        {"bomber timer firing: Rand(2) for the wave",
+         [] {
+             df::bomber_timer = 300;
+             df::mission_words[20] = 64;   // below the bomber row: one more a frame
+         },
+         4, 4, 4, 4},
+        {"bomber timer in an odd game mode: no wave",
+         [] {
+             df::bomber_timer = 300;
+             df::mission_words[20] = 64;
+             df::game_mode = 1;
+         },
+         3, 3, 3, 3},
+        {"enemy aircraft flying: no bomber timer", [] { df::enemy_air_active = 1; }, 2, 2, 2, 2},
+        {"touch-down on a runway: 6 x 3",
+         [] {
+             df::ground_state = 1;
+             df::ground_tile = 129;
+         },
+         3, 21, 21, 21},
+        {"rolling over attribute 130: 4 x 3",
+         [] {
+             df::ground_state = 1;
+             df::prev_ground_state = 1;
+             df::ground_tile = 130;
+         },
+         3, 15, 15, 15},
+        {"catapult boost: 6 x 3", [] { df::boost_frames = 2; }, 3, 21, 21, 21},
+        {"B52 and transport called: Rand(9), Rand(5) each",
+         [] {
+             df::b52_call_x = 1;
+             df::transport_call_x = 1;
+         },
+         3, 7, 7, 7},
+        {"gun fired, hard turn, low over the map's middle: Rand(3) each",
+         [] {
+             df::camera_x_limit = 2000;
+             df::camera_x = df::prev_camera_x = 400;
+             df::gun_fired = 1;
+             df::hard_turn = 1;
+             df::mission_word_67504 = 1;
+         },
+         3, 6, 6, 6},
+        // Difficulty 1 keeps the smoke's limit at 2: passes 1 and 2 draw
+        // Rand(7), Rand(5) and four Rand(16); pass 3 draws Rand(7) and stops.
+        {"wreck with smoke, and its slide's Rand(4)",
+         [] {
+             df::crashed = 1;
+             df::difficulty = 1;
+         },
+         3, 16, 17, 17},
+        // Difficulty 2: a limit of -6, so the first pass's Rand(7) ends it.
+        {"burning engine", [] {
+             df::engine_fire = 4;
+             df::difficulty = 2;
+         },
+         3, 4, 4, 4},
+        {"flying into the ground: 5 particles of 3 draws",
+         [] {
+             df::camera_y = df::prev_camera_y = 832;
+             df::player_screen_y = 158;
+             df::player_vy = 4;
+             df::climb_accel = 4;
+             df::player_speed = 4.0f;
+         },
+         3, 3, 18, 18},
+        // On the second page the bolt's first Rand(40) already stops it.
+        {"lightning on a storm: Rand(1000), Rand(200), Rand(40)",
+         [] {
+             df::storm = 1;
+             df::key_down[61] = 1;
+             df::draw_page_base = 30912;
+         },
+         3, 6, 6, 6},
+        {"a storm while the lightning cools down", [] {
+             df::storm = 1;
+             df::lightning_cooldown = 2;
+         },
+         3, 3, 3, 3},
+        {"ground force called, long-range gun: Rand(100), Rand(101)",
+         [] {
+             df::ground_force_call_x = 100;
+             df::ground_force_active = 1;
+             df::mission_words[19] = 1;
+             df::gun_delay = 5;
+         },
+         3, 3, 3, 5},
+        {"pilot ejected: the speed model's Rand(1)", [] {
+             df::eject_state = 5;
+             df::eject_camera_x = 200;
+             df::eject_camera_y = 500;
+         },
+         3, 3, 3, 4},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Map_AllocValMp2();
+        std::memset(g_MapVal, 0, MAP_VAL_SIZE);
+        std::memset(g_MapMp2, 0, MAP_MP2_SIZE);
+        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        c.set();
+        g_first_seed = 4321;
+        df::rand_seed = g_first_seed;
+        g_marks.clear();
+        Frame_SetCallHook(mark_draws);
+        ASSERT_TRUE(Mission_Frame()) << c.what;
+        EXPECT_EQ(draws_before("Particles_Update"), c.at_particles) << c.what;
+        EXPECT_EQ(draws_before("Sprite_DrawQueue"), c.at_sprites) << c.what;
+        EXPECT_EQ(draws_before("flight_speed"), c.at_speed) << c.what;
+        EXPECT_EQ(draws_since(g_first_seed), c.total) << c.what;
+    }
+}
+
+TEST_F(Frame, TheBomberTimerSendsAWaveOncePast300)
+{
+    // The frame's first draw is the timer's Rand(2); from seed 4321 it is
+    // worked out here by the generator's formula.
+    const int first = int(((4321u * 1103515245u + 12345u) >> 16) & 0x7FFF) % 3;
+    struct Case {
+        int timer, bomber_row;
+        bool wave;
+    };
+    const Case cases[] = {
+        {300 - first, 0, false},       // reaches exactly 300: not past it
+        {301 - first, 0, true},
+        {299 - first, 64, false},      // below the bomber row: one more
+        {300 - first, 64, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::rand_seed = 4321;
+        df::bomber_timer = c.timer;
+        df::mission_words[20] = c.bomber_row;
+        ASSERT_TRUE(Mission_Frame());
+        const bool spawned = std::count(g_calls.begin(), g_calls.end(), "EnemyBomber_Spawn") == 1;
+        EXPECT_EQ(spawned, c.wave) << c.timer << " " << c.bomber_row;
+        EXPECT_EQ(df::bomber_timer, c.wave ? 0 : 300) << c.timer << " " << c.bomber_row;
+        if (c.wave) {
+            EXPECT_GE(df::bombers_to_spawn, 1);
+            EXPECT_LE(df::bombers_to_spawn, 3);
+        }
+    }
+}
+
 // --- end conditions ------------------------------------------------------------------
 
 TEST_F(Frame, EndConditionsAreTestedBeforeAnythingIsDrawn)
