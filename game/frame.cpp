@@ -116,9 +116,13 @@ void swap_follow_camera()
     swap(df::prev_camera_y, df::alt_prev_camera_y);
 }
 
+void night_fog_level() { df::fog_level = Clamp((df::camera_y + 150) / 67 + 1, 0, 15); }
+
+// Each frame the night palette follows the camera's height when its level
+// changes.
 void night_fog()
 {
-    df::fog_level = Clamp((df::camera_y + 150) / 67 + 1, 0, 15);
+    night_fog_level();
     if (df::fog_level != df::fog_level_applied) FRAME_CALL(Pal_NightAltitude);
 }
 
@@ -381,7 +385,13 @@ void night_start()
 {
     if (df::night_start_pending != 1 || df::plane_chosen != 1) return;
     df::fog_pending = 1;
-    if (df::night_mission) night_fog();
+    // The night start applies the palette whatever level was applied before:
+    // its sky colours (192..207) follow a finer step of the height than the
+    // level does, and the start sets them.
+    if (df::night_mission) {
+        night_fog_level();
+        FRAME_CALL(Pal_NightAltitude);
+    }
     df::night_start_pending = 0;
     FRAME_CALL(Sfx_MissionEvent);
 }

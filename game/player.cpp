@@ -50,12 +50,17 @@ void Player_BuildPlaneTables(int coarse)
     df::dir_dx16_table[16] = 16;
 }
 
+// The helicopter's six facings, 60 degrees apart. Its angle goes through the
+// same single-precision variable as the aeroplane's, so 60, 120 and 240
+// degrees lie just past their exact value: -3, 4 and 3, not -4, 3 and 4.
 void Player_BuildHeliTables()
 {
     df::dir16_dx_table[0] = -8;
     df::dir16_dy_table[0] = -3;
     for (int k = 1; k <= 6; ++k) {
-        df::dir16_dx_table[k] = trig_entry(-std::cos(k * 1.047197533333333) * 8);
+        const float a = static_cast<float>(k * 1.047197533333333);
+        df::direction_step = a;
+        df::dir16_dx_table[k] = trig_entry(-std::cos(double(a)) * 8);
         df::dir16_dy_table[k] = -3;
     }
 }
@@ -143,8 +148,9 @@ void Player_ThrottleDown()
         if (df::player_dir == 0) throttle_raise_to(9);
         return;
     }
-    if (df::engine_dead || df::throttle_jammed) return;
-    df::throttle = std::max<int>(df::throttle - 2, 0);
+    // The wheel brake is the key's other half and works with the engine out:
+    // an aircraft that lands dead-stick brakes to a stop.
+    if (!df::engine_dead && !df::throttle_jammed) df::throttle = std::max<int>(df::throttle - 2, 0);
     if (df::throttle != 0 || df::ground_state != 1) return;
     if (df::reverse_state == 0)
         df::wheel_brake = fuel_empty() ? 10 : 3 * df::brake_power + 10;

@@ -525,6 +525,67 @@ TEST_F(Frame, TheCameraRunsOnRoundTheStripsEndFromEveryFineOffset)
     }
 }
 
+// --- the night palette ------------------------------------------------------------------
+
+TEST_F(Frame, TheNightPaletteFollowsTheCameraAndTheNightStartAppliesIt)
+{
+    // Camera y 500: level (500 + 150) / 67 + 1 = 10.
+    struct Case {
+        const char* what;
+        int night, start, applied, calls;
+    };
+    const Case cases[] = {
+        {"level unchanged", 1, 0, 10, 0},
+        {"level changed", 1, 0, 9, 1},
+        {"night start at an unchanged level", 1, 1, 10, 1},
+        {"night start at a changed level: each step applies it", 1, 1, 9, 2},
+        {"a day mission's start", 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::night_mission = c.night;
+        df::night_start_pending = c.start;
+        df::fog_level_applied = c.applied;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Pal_NightAltitude"), c.calls) << c.what;
+        EXPECT_EQ(df::fog_level, c.night ? 10 : 0) << c.what;
+        EXPECT_EQ(df::fog_pending, c.start) << c.what;
+        EXPECT_EQ(df::night_start_pending, 0) << c.what;
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Sfx_MissionEvent"), c.start) << c.what;
+    }
+}
+
+TEST_F(Frame, FogRefreshAppliesTheLevelOnceWhenPending)
+{
+    // (camera_y + 150) / 67 + 1, truncated toward zero and held in 0..15.
+    struct Case {
+        int camera_y, pending, pending_after, level;
+    };
+    const Case cases[] = {
+        {500, 1, 1, 10},  {832, 5, 1, 15},  {-150, 1, 1, 1}, {-151, 1, 1, 1},   // -1 / 67 is 0
+        {-217, 1, 1, 0},  {-2000, 1, 1, 0}, {-84, 1, 1, 1},  {-83, 1, 1, 2},
+        {500, 0, 0, -1},  {500, -3, -3, -1},                                    // nothing pending
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::night_mission = 1;
+        df::camera_y = c.camera_y;
+        df::fog_pending = c.pending;
+        df::fog_level = -1;
+        df::fog_level_applied = -1;
+        Fog_Refresh();
+        EXPECT_EQ(df::fog_pending, c.pending_after) << c.camera_y << " " << c.pending;
+        EXPECT_EQ(df::fog_level, c.level) << c.camera_y << " " << c.pending;
+        EXPECT_EQ(df::fog_level_applied, c.level) << c.camera_y << " " << c.pending;   // the palette took it
+    }
+    // A day mission keeps its palette.
+    SetUp();
+    df::fog_pending = 1;
+    df::fog_level = -1;
+    Fog_Refresh();
+    EXPECT_EQ(df::fog_level, -1);
+}
+
 // --- the stalled nose ----------------------------------------------------------------------
 
 TEST_F(Frame, AStalledNoseDropsOneStepAFrameTowardStraightDown)

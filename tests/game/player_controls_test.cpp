@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dseg_fields.h"
+#include "frame.h"
 #include "plane_files.h"
 #include "player.h"
 
@@ -225,6 +226,34 @@ TEST_F(Controls, TakeoffAssistBringsTheNoseToLevelAndNoFurther)
         df::player_dir = c.dir;
         Player_TakeoffAssist();
         EXPECT_EQ(df::player_dir, c.after) << "turn " << c.turn << " from " << c.dir;
+        EXPECT_EQ(df::throttle, 0);
+    }
+}
+
+TEST_F(Controls, ADeadStickLandingBrakesToAStopWithTheThrottleKey)
+{
+    // Rolling at 1.0 on the runway with the engine out. Held, the
+    // throttle-down key puts the brake on (3 x 4 + 10 = 22): with no rolling
+    // resistance (handling 0) and no airframe drag the speed falls by
+    // 22 x 0.0005 = 0.011 a frame and is gone on frame 91. Without the key
+    // the aircraft rolls on.
+    for (const bool braking : {true, false}) {
+        SetUp();
+        df::engine_dead = 1;
+        df::ground_state = 1;
+        df::gear_down = 1;
+        df::player_speed = 1.0f;
+        df::camera_y = 652;
+        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        df::ctl_throttle_down = braking ? -1 : 0;
+        int stopped_on = 0;
+        for (int f = 1; f <= 100 && !stopped_on; ++f) {
+            Player_Controls();
+            flight_speed();
+            if (df::player_speed == 0.0f) stopped_on = f;
+        }
+        EXPECT_EQ(df::wheel_brake, braking ? 22 : 0);
+        EXPECT_EQ(stopped_on, braking ? 91 : 0);
         EXPECT_EQ(df::throttle, 0);
     }
 }
