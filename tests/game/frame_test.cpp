@@ -11,63 +11,12 @@
 
 #include "dseg_fields.h"
 #include "frame.h"
+#include "frame_fixture.h"
 #include "level.h"
 #include "plane_files.h"
 #include "player.h"
 
 namespace {
-
-std::vector<std::string> g_calls;
-
-// Records each routine the frame calls and leaves it out, so the frame's own
-// order shows without the other areas' work.
-bool record(const char* routine)
-{
-    g_calls.emplace_back(routine);
-    return false;
-}
-
-// As record, and the column's trigger places a SAM site, a gun and a flak
-// battery, as a map trigger would.
-bool record_and_place_sites(const char* routine)
-{
-    if (std::string(routine) == "Map_TriggerColumn") {
-        df::sam_col = 5;
-        df::gun_col = 6;
-        df::flak_col = 7;
-    }
-    return record(routine);
-}
-
-class Frame : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::memset(g_dseg, 0, sizeof g_dseg);
-        Player_BuildPlaneTables(0);
-        fill_plane_sprite_table();
-        df::map_width = 40;
-        df::camera_x_limit = 40 * 16;
-        df::plane_chosen = 1;
-        df::player_screen_x = 160;
-        df::player_screen_y = 100;
-        df::camera_x = 200;
-        df::prev_camera_x = 200;
-        df::camera_y = 500;
-        df::prev_camera_y = 500;
-        df::cruise_speed = 3.0f;
-        df::stall_speed = 0.1f;
-        df::stall_top_y = 9999;
-        df::stall_limit = 64;
-        df::gear_down = 1;
-        df::fuel = 5000;
-        df::draw_page_base = 6336;
-        df::bonus_threshold = 1;   // a score of 0 has not earned a bonus
-        g_calls.clear();
-        Frame_SetCallHook(record);
-    }
-    void TearDown() override { Frame_SetCallHook(nullptr); }
-};
 
 // --- the order of a frame ---------------------------------------------------------
 
@@ -379,9 +328,8 @@ TEST_F(Frame, AWholeFrameDrawsItsRandomNumbersInTheirPlaces)
 
 TEST_F(Frame, TheBomberTimerSendsAWaveOncePast300)
 {
-    // The frame's first draw is the timer's Rand(2); from seed 4321 it is
-    // worked out here by the generator's formula.
-    const int first = int(((4321u * 1103515245u + 12345u) >> 16) & 0x7FFF) % 3;
+    // The frame's first draw is the timer's Rand(2).
+    const int first = first_rand(4321, 2);
     struct Case {
         int timer, bomber_row;
         bool wave;
