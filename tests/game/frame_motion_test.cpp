@@ -327,4 +327,64 @@ TEST_F(FrameMotion, LightningDrawsItsBoltFromTheTopOfThePageAndFlashes)
     EXPECT_EQ(df::lightning_cooldown, first_rand(99, 1000) == 1 ? 50 : 0);
 }
 
+// --- the speed model's stall and ejection rules -------------------------------------------
+
+TEST_F(FrameMotion, TheStallCountsWithTheSpeedAndTheStickReversing)
+{
+    // Stall speed 0.1 (stalls below 0.6), level at 3.0 with the speed kept
+    // (no thrust, no drag, the undercarriage down, caps of 6.0). A stall also
+    // fires above the stall speed when the change of velocity the motion
+    // wanted (vx_demand) points against the velocity and differs from it by
+    // more than 15 -- the stick reversed at speed; then it does not recover
+    // either.
+    struct Case {
+        const char* what;
+        float speed;
+        int vx, demand, counter, limit, helicopter;
+        int counter_after, limit_after, top_after;
+    };
+    const Case cases[] = {
+        {"fast, steady: recovers", 3.0f, 8, 0, 2, 80, 0, 1, 64, 9999},
+        {"stick reversed, 16 apart: stalls", 3.0f, 8, -8, 2, 64, 0, 3, 64, 600},
+        {"reversed, 15 apart: recovers", 3.0f, 8, -7, 2, 64, 0, 1, 64, 9999},
+        {"from standstill, 16 apart: neither", 3.0f, 0, -16, 2, 64, 0, 2, 64, 5000},
+        {"slow: stalls", 0.5f, 0, 0, 2, 64, 0, 3, 64, 600},
+        {"slow at the limit: the limit deepens", 0.5f, 0, 0, 4, 64, 0, 4, 65, 600},
+        {"slow past the limit: held at it", 0.5f, 0, 0, 9, 80, 0, 5, 81, 600},
+        {"deepest limit", 0.5f, 0, 0, 12, 192, 0, 12, 192, 600},
+        {"a helicopter never stalls", 0.5f, 8, -8, 3, 80, 1, 0, 80, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        df::stall_top_y = 5000;
+        df::player_speed = c.speed;
+        df::player_vx = c.vx;
+        df::vx_demand = c.demand;
+        df::stall_counter = c.counter;
+        df::stall_limit = c.limit;
+        df::helicopter = c.helicopter;
+        flight_speed();
+        EXPECT_EQ(df::stall_counter, c.counter_after) << c.what;
+        EXPECT_EQ(df::stall_limit, c.limit_after) << c.what;
+        EXPECT_EQ(df::stall_top_y, c.top_after) << c.what;
+    }
+}
+
+TEST_F(FrameMotion, AfterAnEjectionTheThrottleWindsDownOnRandOne)
+{
+    for (const uint32_t seed : {1u, 3u, 6u, 10u}) {
+        for (const int throttle : {5, 0}) {
+            SetUp();
+            for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+            df::eject_state = 4;
+            df::throttle = throttle;
+            df::rand_seed = seed;
+            flight_speed();
+            const int wound = first_rand(seed, 1) == 1 ? 1 : 0;
+            EXPECT_EQ(df::throttle, std::max(throttle - wound, 0)) << seed << " " << throttle;
+        }
+    }
+}
+
 }  // namespace

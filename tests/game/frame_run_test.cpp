@@ -101,7 +101,8 @@ TEST(MissionRun, TracePeriodAndNoTrace)
     ASSERT_GE(frames.size(), 5u);
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], 10 * (int(i) + 1));
 
-    for (const char* off : {"0", ""}) {
+    // 0, absent, or negative (read again each frame, and still negative).
+    for (const char* off : {"0", "", "-3"}) {
         r = fly(game, off, k_into_the_mission, "15");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "") << "RZ_TRACE=" << off;

@@ -356,6 +356,164 @@ TEST_F(Frame, TheBomberTimerSendsAWaveOncePast300)
     }
 }
 
+TEST_F(Frame, TheColumnsGunFiresWhileFewerThanTenShellsFly)
+{
+    struct Case {
+        int shells, mode, crashed;
+        bool fires;
+    };
+    const Case cases[] = {{9, 0, 0, true}, {10, 0, 0, false}, {0, 1, 0, false}, {0, 2, 0, true}, {0, 0, 1, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        df::trigger_col = 200 / 16;          // the view stays in its column and row:
+        df::trigger_row = (500 + 2048) / 16; // no trigger clears the gun's slot
+        df::gun_col = 6;
+        df::gun_row = 60;
+        df::shell_count = c.shells;
+        df::game_mode = c.mode;
+        df::crashed = c.crashed;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Gun_Draw"), 1);
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Gun_Fire"), c.fires ? 1 : 0)
+            << c.shells << " " << c.mode << " " << c.crashed;
+        EXPECT_EQ(df::target_arrow_x, 6 * 16);
+        EXPECT_EQ(df::target_arrow_y, 60 * 16);
+    }
+}
+
+// --- bookkeeping late in the frame ------------------------------------------------------
+
+TEST_F(Frame, TheCampaignScoreBringsARaidBomberEvery20001Points)
+{
+    struct Case {
+        const char* what;
+        int mode, counter, last, score, raid_active, raid_down, enemy_air;
+        int counter_after;
+        bool raid, wave;
+    };
+    const Case cases[] = {
+        {"20000 gained", 0, 0, 0, 20000, 0, 0, 0, 20000, false, false},
+        {"20001 gained: a raid and a wave of two", 0, 1, 500, 20500, 0, 0, 0, 20001, true, true},
+        {"enemy aircraft flying: the raid without a wave", 0, 20000, 0, 1, 0, 0, 1, 20001, true, false},
+        {"a raid flying: nothing counted", 0, 5, 0, 30000, 1, 0, 0, 5, false, false},
+        {"the raid shot down: nothing counted", 0, 5, 0, 30000, 0, 1, 0, 5, false, false},
+        {"training: nothing counted", 1, 5, 0, 30000, 0, 0, 0, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::game_mode = c.mode;
+        df::raid_score_counter = c.counter;
+        df::raid_last_score = c.last;
+        df::mission_score = c.score;
+        df::raid_active = c.raid_active;
+        df::raid_down = c.raid_down;
+        df::enemy_air_active = c.enemy_air;
+        df::raid_missiles = 3;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::raid_score_counter, c.counter_after) << c.what;
+        if (c.mode == 0 && !c.raid_active && !c.raid_down) {
+            EXPECT_EQ(df::raid_last_score, c.score) << c.what;
+        }
+        EXPECT_EQ(df::raid_active, c.raid || c.raid_active ? 1 : 0) << c.what;
+        if (c.raid) {
+            EXPECT_EQ(df::raid_x, 1);
+            EXPECT_EQ(df::raid_y, -1400);
+            EXPECT_EQ(df::raid_strength, 20);
+            EXPECT_EQ(df::raid_missiles, 8);
+            EXPECT_EQ(df::raid_down, 0);
+        }
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "EnemyBomber_Spawn"), c.wave ? 1 : 0) << c.what;
+        if (c.wave) {
+            EXPECT_EQ(df::bombers_to_spawn, 2) << c.what;
+        }
+    }
+}
+
+TEST_F(Frame, TheAeroContestKeepsItsScoreAndTheDistanceToTheGoal)
+{
+    // The goal is 1000; within 550 of it the distance shows in 50s, on the
+    // panel from 549 on.
+    struct Case {
+        const char* what;
+        int touched, result, score, aero_score;
+        int score_after, aero_after, release_after, shown_after;
+    };
+    const Case cases[] = {
+        {"throttle never touched: no score", 0, 0, 700, 5, 0, 0, -1, 7},   // 1000 to go: too far
+        {"300 to go", 1, 0, 700, 5, 700, 700, 6, 6},
+        {"550 to go: counted, not shown", 1, 0, 450, 5, 450, 450, 11, 7},
+        {"549 to go: shown", 1, 0, 451, 5, 451, 451, 10, 10},
+        {"551 to go: too far", 1, 0, 449, 5, 449, 449, -1, 7},
+        {"objective met: the kept score comes back", 1, 1, 999, 800, 800, 800, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::game_mode = 3;
+        df::aero_word_65520 = 1000;
+        df::throttle_touched = c.touched;
+        df::mission_result = c.result;
+        df::mission_score = c.score;
+        df::aero_score = c.aero_score;
+        df::release_type = -1;
+        df::aero_distance_shown = 7;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::mission_score, c.score_after) << c.what;
+        EXPECT_EQ(df::aero_score, c.aero_after) << c.what;
+        EXPECT_EQ(df::release_type, c.release_after) << c.what;
+        EXPECT_EQ(df::aero_distance_shown, c.shown_after) << c.what;
+    }
+}
+
+TEST_F(Frame, AnOverloadedAircraftIsMarkedForTheMotionStep)
+{
+    struct Case {
+        int handling, rated, payload, overloaded;
+    };
+    for (const Case c : {Case{2, 100, 101, 1}, Case{2, 100, 100, 0}, Case{1, 100, 500, 0}, Case{5, 0, 1, 1}}) {
+        SetUp();
+        df::handling = c.handling;
+        df::rack_lift_figure = c.rated;
+        df::payload_weight = c.payload;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::overloaded, c.overloaded) << c.handling << " " << c.rated << " " << c.payload;
+    }
+}
+
+TEST_F(Frame, TheFollowCameraIsSwappedInAndOutWithinOneFrame)
+{
+    // The frame is worked out from the follow camera at (500, 300): its tile
+    // column and scroll; the aircraft's own camera (200, 500) is back at the
+    // end and moved by the aircraft's velocity, and the follow camera keeps
+    // what the frame made of it.
+    for (const auto& [alt_x, alt_y] : {std::pair{500, 300}, std::pair{0, 300}, std::pair{500, 0}}) {
+        SetUp();
+        df::alt_camera_x = alt_x;
+        df::alt_camera_y = alt_y;
+        df::alt_prev_camera_x = alt_x;
+        df::alt_prev_camera_y = alt_y;
+        df::player_vx = -3;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::camera_x, 200 - 3);
+        EXPECT_EQ(df::camera_y, 500);
+        EXPECT_EQ(df::prev_camera_x, 200);
+        EXPECT_EQ(df::alt_camera_x, alt_x == 0 ? 640 : alt_x);   // a follow camera at 0 wraps to the end
+        EXPECT_EQ(df::alt_camera_y, alt_y);
+        EXPECT_EQ(df::alt_prev_camera_x, alt_x == 0 ? 640 : alt_x);
+        EXPECT_EQ(df::camera_col, (alt_x == 0 ? 640 : alt_x) / 16);
+        EXPECT_EQ(df::camera_row, alt_y / 16);
+        EXPECT_EQ(df::player_world_x, 200 + 160);   // the aircraft's own place
+        EXPECT_EQ(df::player_world_y, 500 + 100);
+    }
+    // Without a follow camera nothing is swapped.
+    SetUp();
+    df::player_vx = -3;
+    ASSERT_TRUE(Mission_Frame());
+    EXPECT_EQ(df::camera_x, 200 - 3);
+    EXPECT_EQ(df::camera_col, 200 / 16);
+    EXPECT_EQ(df::alt_camera_x, 0);
+    EXPECT_EQ(df::alt_prev_camera_x, 0);
+}
+
 // --- end conditions ------------------------------------------------------------------
 
 TEST_F(Frame, EndConditionsAreTestedBeforeAnythingIsDrawn)
