@@ -381,6 +381,134 @@ TEST_F(Frame, TheColumnsGunFiresWhileFewerThanTenShellsFly)
     }
 }
 
+TEST_F(Frame, CalledSupportRunsAndTheTankerSetOutOnce)
+{
+    df::base_right_x = 1000;
+    df::view_y_offset = 224;
+    df::b52_call_x = 1;
+    df::transport_call_x = 1;
+    df::b52_wreck_drift = df::b52_down = 5;
+    df::transport_door = df::transport_phase = 5;
+    ASSERT_TRUE(Mission_Frame());
+    EXPECT_EQ(df::b52_active, 1);
+    EXPECT_EQ(df::b52_down, 0);
+    EXPECT_EQ(df::b52_wreck_drift, 0);
+    EXPECT_EQ(df::b52_smoke, 8);
+    EXPECT_EQ(df::b52_x, 15668);
+    EXPECT_EQ(df::b52_y, -2048);
+    EXPECT_EQ(df::transport_active, 1);
+    EXPECT_EQ(df::transport_x, 1000);
+    EXPECT_EQ(df::transport_y, 971 - 224);
+    EXPECT_EQ(df::transport_speed, 8);
+    EXPECT_EQ(df::transport_gear, 4);
+    EXPECT_EQ(df::transport_door, 0);
+    EXPECT_EQ(df::transport_phase, 0);
+    // No enemy airfield and no enemy aircraft: the tanker sets out too.
+    EXPECT_EQ(df::tanker_active, 1);
+    EXPECT_EQ(df::tanker_x, 1000);
+    EXPECT_EQ(df::tanker_y, 971 - 224);
+    EXPECT_EQ(df::tanker_gear, 4);
+
+    // Runs under way are left as they fly.
+    df::b52_x = 500;
+    df::transport_x = 600;
+    df::tanker_x = 700;
+    ASSERT_TRUE(Mission_Frame());
+    EXPECT_EQ(df::b52_x, 500);
+    EXPECT_EQ(df::transport_x, 600);
+    EXPECT_EQ(df::tanker_x, 700);
+
+    // An enemy airfield (word 26) or enemy aircraft keep the tanker home.
+    for (const auto& [airfield, enemies] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        SetUp();
+        df::mission_words[26] = airfield;
+        df::enemy_air_active = enemies;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::tanker_active, 0);
+    }
+}
+
+TEST_F(Frame, TheBaseAndItsRunwayComeToLifeNearTheBase)
+{
+    struct Case {
+        const char* what;
+        int ground, vehicle, prev_ground, left, right, camera_x;
+        bool end_targets, airbase;
+    };
+    const Case cases[] = {
+        {"touch-down at the base", 1, 0, 0, 0, 1000, 200, true, true},
+        {"touch-down with a service vehicle out", 1, 1, 0, 0, 1000, 200, false, true},
+        {"rolling on", 1, 0, 1, 0, 1000, 200, false, true},
+        {"airborne over the vehicle", 0, 1, 0, 0, 1000, 200, false, true},
+        {"airborne", 0, 0, 0, 0, 1000, 200, false, false},
+        {"319 short of the base", 1, 0, 1, 400, 500, 81, false, true},
+        {"320 short", 1, 0, 1, 400, 500, 80, false, false},
+        {"607 past it", 1, 0, 1, -100, 0, 607, false, true},
+        {"608 past it", 1, 0, 1, -100, 0, 608, false, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::ground_state = c.ground;
+        df::vehicle_drawn = c.vehicle;
+        df::prev_ground_state = c.prev_ground;
+        df::base_left_x = c.left;
+        df::base_right_x = c.right;
+        df::camera_x = df::prev_camera_x = c.camera_x;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Runway_SetEndTargets"), c.end_targets ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Airbase_Update"), c.airbase ? 1 : 0) << c.what;
+    }
+    // A blast on the base sends the repair truck out from its right end.
+    SetUp();
+    df::base_right_x = 900;
+    df::base_hit = 1;
+    ASSERT_TRUE(Mission_Frame());
+    EXPECT_EQ(df::repair_active, 1);
+    EXPECT_EQ(df::base_hit, 0);
+    EXPECT_EQ(df::repair_truck_x, 900);
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "BaseRepair_Update"), 0);   // from the next frame
+}
+
+TEST_F(Frame, AScoreAtTheThresholdBringsABonusAbove)
+{
+    struct Case {
+        int score, threshold, active;
+        bool spawns;
+    };
+    for (const Case c : {Case{500, 500, 0, true}, Case{499, 500, 0, false}, Case{900, 500, 1, false}}) {
+        SetUp();
+        df::player_scores[0] = c.score;
+        df::bonus_threshold = c.threshold;
+        df::bonus_active = c.active;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Bonus_Spawn"), c.spawns ? 1 : 0) << c.score;
+        if (c.spawns) {
+            EXPECT_EQ(df::ground_target_col, 200 + 160);   // above the aircraft,
+            EXPECT_EQ(df::wheel_y, 500 - 300);             // 300 over the view's top
+        }
+    }
+}
+
+TEST_F(Frame, TheTargetArrowPointsAtTheMiddleOfTheGroundTargets)
+{
+    // Mission words 3 and 4 are the targets' first and last column; word 21
+    // asks for the arrow. Halves truncate toward zero.
+    struct Case {
+        int first, last, wanted, x, y;
+    };
+    for (const Case c : {Case{10, 15, 1, (10 + 2) * 16, 992}, Case{15, 10, 1, (15 - 2) * 16, 992},
+                         Case{10, 15, 0, 0, 0}}) {
+        SetUp();
+        df::mission_words[3] = c.first;
+        df::mission_words[4] = c.last;
+        df::mission_words[21] = c.wanted;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::target_arrow_x, c.x) << c.first << " " << c.last;
+        EXPECT_EQ(df::target_arrow_y, c.y) << c.first << " " << c.last;
+    }
+}
+
 // --- bookkeeping late in the frame ------------------------------------------------------
 
 TEST_F(Frame, TheCampaignScoreBringsARaidBomberEvery20001Points)
