@@ -45,6 +45,9 @@ std::vector<std::string> g_calls;
     return int(((seed * 1103515245u + 12345u) >> 16) & 0x7FFF) % (n + 1);
 }
 
+// The seed after one draw.
+[[maybe_unused]] uint32_t next_seed(uint32_t seed) { return seed * 1103515245u + 12345u; }
+
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override

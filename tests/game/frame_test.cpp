@@ -213,6 +213,7 @@ TEST_F(Frame, AWholeFrameDrawsItsRandomNumbersInTheirPlaces)
     const Case cases[] = {
         {"level flight", [] {}, 3, 3, 3, 3},
         {"above the map: Rand(400000)", [] { df::camera_y = df::prev_camera_y = -100; }, 3, 3, 3, 4},
+        {"at the map's top edge", [] { df::camera_y = df::prev_camera_y = 0; }, 3, 3, 3, 3},
         {"bomber timer firing: Rand(2) for the wave",
          [] {
              df::bomber_timer = 300;
@@ -350,8 +351,7 @@ TEST_F(Frame, TheBomberTimerSendsAWaveOncePast300)
         EXPECT_EQ(spawned, c.wave) << c.timer << " " << c.bomber_row;
         EXPECT_EQ(df::bomber_timer, c.wave ? 0 : 300) << c.timer << " " << c.bomber_row;
         if (c.wave) {
-            EXPECT_GE(df::bombers_to_spawn, 1);
-            EXPECT_LE(df::bombers_to_spawn, 3);
+            EXPECT_EQ(df::bombers_to_spawn, first_rand(next_seed(4321), 2) + 1);   // the second draw
         }
     }
 }
@@ -506,6 +506,72 @@ TEST_F(Frame, TheTargetArrowPointsAtTheMiddleOfTheGroundTargets)
         ASSERT_TRUE(Mission_Frame());
         EXPECT_EQ(df::target_arrow_x, c.x) << c.first << " " << c.last;
         EXPECT_EQ(df::target_arrow_y, c.y) << c.first << " " << c.last;
+    }
+}
+
+TEST_F(Frame, AQuietFrameCallsOnlyWhatEveryFrameNeeds)
+{
+    // Level flight with nothing else about: the page flip, the map, the
+    // aircraft (facing left: its reverse thrust), the dispensers (parity 0),
+    // particles, the arrow, the sprites and bullets, the radar (parity 1 by
+    // then), the speed model, the cockpit, the take-off assist (undercarriage
+    // down), the controls, the engine and the weapon keys.
+    ASSERT_TRUE(Mission_Frame());
+    const std::vector<std::string> expected{
+        "Video_FlipPage", "Level_DrawBackground", "Sprite_ClearQueue", "Player_Draw", "Player_DrawReverseThrust",
+        "Weapons_FrameDispensers", "Particles_Update", "Hud_DrawTargetArrow", "Sprite_DrawQueue",
+        "Bullets_Update", "Hud_UpdateRadar", "flight_speed", "Player_Update", "Player_TakeoffAssist",
+        "Player_Controls", "Engine_SoundUpdate", "Weapons_Keys"};
+    EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(Frame, SmallCountersOfTheFrame)
+{
+    // The beat: 19 is not yet past 19; 20 is, and the thump plays as the
+    // toggle goes to 1.
+    for (const auto& [beat, thump] : {std::pair{19, false}, std::pair{20, true}}) {
+        SetUp();
+        df::engine_beat = beat;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Sfx_LaunchThump"), thump ? 1 : 0) << beat;
+        EXPECT_EQ(df::engine_beat, thump ? 0 : beat);
+        EXPECT_EQ(df::beat_toggle, thump ? 1 : 0);
+    }
+    // Glider lift lasts its frames.
+    for (const auto& [frames, lift_after] : {std::pair{1, 0}, std::pair{2, 7}}) {
+        SetUp();
+        df::glider_lift = 7;
+        df::glider_lift_frames = frames;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::glider_lift_frames, frames - 1);
+        EXPECT_EQ(df::glider_lift, lift_after) << frames;
+    }
+}
+
+TEST_F(Frame, APromotionMissionCallsForAPickupAtTheBase)
+{
+    // In a campaign, once the objective is met (result 1) on the mission that
+    // the promotion table names for the promotions so far.
+    struct Case {
+        int mode, result, table_mission;
+        bool pickup;
+    };
+    for (const Case c : {Case{0, 1, 7, true}, Case{0, 1, 6, false}, Case{0, 0, 7, false}, Case{1, 1, 7, false}}) {
+        SetUp();
+        df::base_left_x = 100;
+        df::base_right_x = 301;
+        df::game_mode = c.mode;
+        df::mission_result = c.result;
+        df::mission_number = 7;
+        df::promotions = 2;
+        df::promotion_missions[2] = c.table_mission;
+        ASSERT_TRUE(Mission_Frame());
+        EXPECT_EQ(df::pickup_type, c.pickup ? 2 : 0) << c.mode << " " << c.result << " " << c.table_mission;
+        EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Hud_PushMessage"), c.pickup ? 1 : 0);
+        if (c.pickup) {
+            EXPECT_EQ(df::pickup_x, 100 + 201 / 2);
+            EXPECT_EQ(df::pickup_y, 992);
+        }
     }
 }
 
