@@ -444,6 +444,10 @@ void score_events()
         df::raid_score_counter += df::mission_score - df::raid_last_score;
         df::raid_last_score = df::mission_score;
         if (df::raid_score_counter >= 20001) {
+            // Mended: the DOS program never lowered the counter, so a raid that
+            // left the map unharmed was replaced in the same frame, escort and
+            // all, until one was shot down. It counts score owed a raid.
+            df::raid_score_counter -= 20001;
             df::raid_active = 1;
             df::raid_x = 1;
             df::raid_y = -1400;

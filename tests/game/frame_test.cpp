@@ -587,8 +587,10 @@ TEST_F(Frame, TheCampaignScoreBringsARaidBomberEvery20001Points)
     };
     const Case cases[] = {
         {"20000 gained", 0, 0, 0, 20000, 0, 0, 0, 20000, false, false},
-        {"20001 gained: a raid and a wave of two", 0, 1, 500, 20500, 0, 0, 0, 20001, true, true},
-        {"enemy aircraft flying: the raid without a wave", 0, 20000, 0, 1, 0, 0, 1, 20001, true, false},
+        // A raid takes its 20001 off the counter.
+        {"20001 gained: a raid and a wave of two", 0, 1, 500, 20500, 0, 0, 0, 0, true, true},
+        {"40002 gained: one raid, the next owed", 0, 0, 0, 40002, 0, 0, 0, 20001, true, true},
+        {"enemy aircraft flying: the raid without a wave", 0, 20000, 0, 1, 0, 0, 1, 0, true, false},
         {"a raid flying: nothing counted", 0, 5, 0, 30000, 1, 0, 0, 5, false, false},
         {"the raid shot down: nothing counted", 0, 5, 0, 30000, 0, 1, 0, 5, false, false},
         {"training: nothing counted", 1, 5, 0, 30000, 0, 0, 0, 5, false, false},
