@@ -387,4 +387,123 @@ TEST_F(FrameMotion, AfterAnEjectionTheThrottleWindsDownOnRandOne)
     }
 }
 
+TEST_F(FrameMotion, ANoseInTheGroundIsSetBackOnTheWheels)
+{
+    // Ground attitude 3, wheels 4 below; column 22 (world x 360) has its
+    // ground at row 40 (y 640). Half-directions 17, 18 and 30 up point the
+    // nose into the ground: below 4.0 the aircraft is put back level on its
+    // wheels, facing the way it faced.
+    Map_AllocValMp2();
+    std::memset(g_MapVal, 0, MAP_VAL_SIZE);
+    g_MapVal[MAP_VAL_GROUND + 360 / 16] = 40;
+    struct Case {
+        const char* what;
+        int ground, dir;
+        float speed;
+        int dir_after, screen_y_after, attitude_set_after;
+    };
+    const Case cases[] = {
+        {"runway, half 17, slow: put back, then resting", 1, 34, 1.0f, 26, 640 - 4 - 500, 1},
+        {"runway, half 30, rolling fast", 1, 60, 3.0f, 6, 640 - 4 - 500, 0},
+        {"runway, half 29: not into the ground", 1, 58, 3.0f, 58, 100, 0},
+        {"runway, half 18 at 4.0: left as it is", 1, 36, 4.0f, 36, 100, 0},
+        {"rough ground, half 31: on its belly", 8, 62, 1.0f, 6, 640 - 500, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        g_MapVal[MAP_VAL_GROUND + 360 / 16] = 40;
+        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        df::ground_attitude = 3;
+        df::gear_height = 4;
+        df::ground_state = c.ground;
+        df::player_dir = c.dir;
+        df::player_dir_half = c.dir / 2;
+        df::player_speed = c.speed;
+        df::ground_attitude_set = 1;
+        flight_speed();
+        EXPECT_EQ(df::player_dir, c.dir_after) << c.what;
+        EXPECT_EQ(df::player_dir_half, c.dir_after / 2) << c.what;
+        EXPECT_EQ(df::player_screen_y, c.screen_y_after) << c.what;
+        EXPECT_EQ(df::ground_attitude_set, c.attitude_set_after) << c.what;
+    }
+}
+
+TEST_F(FrameMotion, TheWreckIsLatchedForTheDebriefingOnce)
+{
+    // Where it came down: its ground tile, the surface of the map's floor
+    // (row 63) in its column (world x + fine scroll, held inside the map) and
+    // its facing in quarters of half-directions.
+    Mem_AllocMapBuffers();
+    Map_AllocValMp2();
+    std::memset(g_MapGrid, 0, MAP_GRID_SIZE);
+    std::memset(g_MapVal, 0, MAP_VAL_SIZE);
+    Map_SetTile(23, 63, 5);
+    g_MapVal[5] = 77;
+    Map_SetTile(39, 63, 6);
+    g_MapVal[6] = 66;
+    for (const auto& [camera_x, surface] : {std::pair{200, 77}, std::pair{640, 66}}) {
+        SetUp();
+        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        df::crashed = 1;
+        df::camera_x = camera_x;
+        df::scroll_x = 8;   // (360 + 8) / 16 = 23; (800 + 8) / 16 = 50, held at 39
+        df::ground_tile = 130;
+        df::player_dir = 20;
+        df::player_dir_half = 10;
+        flight_speed();
+        EXPECT_EQ(df::wreck_tile, 130);
+        EXPECT_EQ(df::wreck_surface, surface) << camera_x;
+        EXPECT_EQ(df::wreck_facing, 10 / 4);
+        df::ground_tile = 129;
+        flight_speed();
+        EXPECT_EQ(df::wreck_tile, 130);   // latched
+    }
+}
+
+TEST_F(FrameMotion, SpeedModelEdges)
+{
+    // A helicopter's speed is its drift shown in sixteenths of 6, held at 6
+    // (no cruise speed: no slow-flight loss on top).
+    for (const auto& [drift, speed] : {std::pair{3, 1.0f}, std::pair{2, 0.0f}, std::pair{-8, 3.0f},
+                                       std::pair{16, 6.0f}, std::pair{20, 6.0f}}) {
+        SetUp();
+        df::helicopter = 1;
+        df::cruise_speed = 0.0f;
+        df::heli_drift = drift;
+        df::stall_counter = 3;
+        flight_speed();
+        EXPECT_FLOAT_EQ(df::player_speed, speed) << drift;
+        EXPECT_EQ(df::stall_counter, 0);
+    }
+    // The warning red turns back up only once it has come down to 32.
+    SetUp();
+    df::fuel = 0;
+    df::warning_red = 37;
+    df::warning_red_step = -1;
+    for (const int red : {33, 32, 36}) {
+        flight_speed();
+        EXPECT_EQ(df::warning_red, red);
+    }
+    // A catapult launch from a standstill, against drag: 3.0.
+    SetUp();
+    for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+    df::airframe_drag = 100.0f;
+    df::boost_frames = 1;
+    flight_speed();
+    EXPECT_FLOAT_EQ(df::player_speed, 3.0f);
+    EXPECT_EQ(df::boost_frames, 0);
+    // Airborne, the plane is marked as flown and reverse thrust drops to armed.
+    SetUp();
+    for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+    df::selected_plane = 3;
+    df::reverse_state = 2;
+    df::catapult_count = 4;
+    df::player_speed = 3.0f;
+    flight_speed();
+    EXPECT_EQ(df::plane_flown[3], 1);
+    EXPECT_EQ(df::plane_flown[2], 0);
+    EXPECT_EQ(df::reverse_state, 1);
+    EXPECT_EQ(df::catapult_count, 0);
+}
+
 }  // namespace
