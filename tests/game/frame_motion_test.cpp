@@ -98,15 +98,58 @@ TEST_F(FrameMotion, TheEjectedPilotsCameraDriftsWhileOverTheAircraft)
     };
     for (const Case c : {Case{192, 194}, Case{223, 225}, Case{224, 224}, Case{191, 191}}) {
         SetUp();
+        df::camera_x = 195;   // block 6
         df::eject_state = 3;
         df::eject_camera_x = c.eject_x;
         df::eject_camera_y = 400;
         frame_camera();
         EXPECT_EQ(df::camera_x, c.eject_x);
         EXPECT_EQ(df::camera_y, 400);
-        EXPECT_EQ(df::saved_camera[0], 200);
+        EXPECT_EQ(df::saved_camera[0], 195);
         EXPECT_EQ(df::saved_camera[1], 500);
         EXPECT_EQ(df::eject_camera_x, c.drift_after) << c.eject_x;
+    }
+}
+
+TEST_F(FrameMotion, AWreckSlidesToAStopAndFalls)
+{
+    // Crashed: the lift goes (2 a frame), the slide eases by one on Rand(4)
+    // = 1, and the wreck falls ever faster to 16 -- a helicopter's the
+    // other way, by its own sign of vy.
+    for (const uint32_t seed : {1u, 4u, 11u, 2u}) {
+        for (const int heli : {0, 1}) {
+            SetUp();
+            df::crashed = 1;
+            df::helicopter = heli;
+            df::heli_lift = 1;
+            df::player_vx = -5;
+            df::player_vy = heli ? -15 : 15;
+            df::rand_seed = seed;
+            frame_motion();
+            EXPECT_EQ(df::player_vx, first_rand(seed, 4) == 1 ? -4 : -5) << seed;
+            EXPECT_EQ(df::player_vy, heli ? -16 : 16);
+            EXPECT_EQ(df::heli_lift, 0);
+        }
+    }
+}
+
+TEST_F(FrameMotion, TheTowPlaneKeepsAheadOfTheGlider)
+{
+    // The glider is at world x 360; its tow plane is brought to 96 left of
+    // it (264) when it is more than 80 away on the ground, or whenever the
+    // glider flies -- unless it has let go (frame below -16).
+    struct Case {
+        int tow_x, ground, tow_frame, after;
+    };
+    const Case cases[] = {{279, 1, 0, 264}, {280, 1, 0, 280}, {350, 0, 0, 264},
+                          {350, 0, -16, 264}, {350, 0, -17, 350}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SetUp();
+        df::tow_x = c.tow_x;
+        df::ground_state = c.ground;
+        df::tow_frame = c.tow_frame;
+        frame_motion();
+        EXPECT_EQ(df::tow_x, c.after) << c.tow_x << " " << c.ground << " " << c.tow_frame;
     }
 }
 
