@@ -385,9 +385,9 @@ void night_start()
 {
     if (df::night_start_pending != 1 || df::plane_chosen != 1) return;
     df::fog_pending = 1;
-    // The night start applies the palette whatever level was applied before:
-    // its sky colours (192..207) follow a finer step of the height than the
-    // level does, and the start sets them.
+    // Kept: the night start applies the palette whatever level was applied
+    // before: its sky colours (192..207) follow a finer step of the height
+    // than the level does, and the start sets them.
     if (df::night_mission) {
         night_fog_level();
         FRAME_CALL(Pal_NightAltitude);

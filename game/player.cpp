@@ -50,9 +50,9 @@ void Player_BuildPlaneTables(int coarse)
     df::dir_dx16_table[16] = 16;
 }
 
-// The helicopter's six facings, 60 degrees apart. Its angle goes through the
-// same single-precision variable as the aeroplane's, so 60, 120 and 240
-// degrees lie just past their exact value: -3, 4 and 3, not -4, 3 and 4.
+// The helicopter's six facings, 60 degrees apart. Kept: its angle goes
+// through the same single-precision variable as the aeroplane's, so 60, 120
+// and 240 degrees lie just past their exact value: -3, 4 and 3, not -4, 3, 4.
 void Player_BuildHeliTables()
 {
     df::dir16_dx_table[0] = -8;
@@ -148,8 +148,8 @@ void Player_ThrottleDown()
         if (df::player_dir == 0) throttle_raise_to(9);
         return;
     }
-    // The wheel brake is the key's other half and works with the engine out:
-    // an aircraft that lands dead-stick brakes to a stop.
+    // Kept: the wheel brake stands outside the engine test (only the throttle
+    // step is inside), so an aircraft that lands dead-stick brakes to a stop.
     if (!df::engine_dead && !df::throttle_jammed) df::throttle = std::max<int>(df::throttle - 2, 0);
     if (df::throttle != 0 || df::ground_state != 1) return;
     if (df::reverse_state == 0)
