@@ -257,3 +257,85 @@ TEST_F(Controls, ADeadStickLandingBrakesToAStopWithTheThrottleKey)
         EXPECT_EQ(df::throttle, 0);
     }
 }
+
+TEST_F(Controls, PullUpTurnsAwayFromTheGroundAhead)
+{
+    // With the ground found ahead (turn rate 8): a nose below 16 or above 51
+    // turns up by 8, and one then within 20..51 turns back by 8; the heading
+    // is taken round the compass. Only while the aircraft's world y is above
+    // 0 (below the map's top edge): at 0 nothing happens.
+    struct Case {
+        int dir, lookahead, world_y, after, throttle;
+    };
+    const Case cases[] = {
+        {60, 1, 600, 4, 9},  {10, 1, 600, 18, 9}, {16, 1, 600, 16, 9}, {20, 1, 600, 12, 9},
+        {51, 1, 600, 43, 9}, {52, 1, 600, 60, 9}, {15, 1, 600, 15, 9}, {60, 0, 600, 60, 3},
+        {60, 1, 0, 60, 3},   {60, 1, 1, 4, 9},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        df::turn_step = 8;
+        df::throttle = 3;
+        df::player_dir = c.dir;
+        df::terrain_lookahead_row = c.lookahead;
+        df::camera_y = c.world_y - 100;
+        df::player_screen_y = 100;
+        Player_PullUp();
+        EXPECT_EQ(df::player_dir, c.after) << c.dir << " " << c.lookahead << " " << c.world_y;
+        EXPECT_EQ(df::throttle, c.throttle) << c.dir;
+    }
+}
+
+TEST_F(Controls, ControlsAtTheirEdges)
+{
+    // A turn counts as hard only above 5.0.
+    for (const auto& [speed, hard] : {std::pair{5.0f, 0}, std::pair{5.01f, 1}}) {
+        SetUp();
+        df::ctl_up = -1;
+        df::player_dir = 10;
+        df::player_speed = speed;
+        Player_Controls();
+        EXPECT_EQ(df::hard_turn, hard) << speed;
+        EXPECT_EQ(df::spin_counter, 12);   // the digit scan's counter ends past 11
+    }
+    // A helicopter's lift settles toward 4 when slow, and to 5 from 4.0.
+    struct Lift {
+        int from;
+        float speed;
+        int to;
+    };
+    for (const Lift l : {Lift{7, 1.0f, 6}, Lift{3, 1.0f, 4}, Lift{4, 1.0f, 4}, Lift{2, 4.0f, 5}}) {
+        SetUp();
+        df::helicopter = 1;
+        df::heli_lift = l.from;
+        df::player_speed = l.speed;
+        Player_Controls();
+        EXPECT_EQ(df::heli_lift, l.to) << l.from << " " << l.speed;
+    }
+    // Pressing on at a helicopter's end raises the throttle to 9 and no further.
+    SetUp();
+    df::helicopter = 1;
+    df::throttle = 9;
+    Player_ThrottleDown();
+    EXPECT_EQ(df::throttle, 9);
+    // Reverse thrust needs the aircraft rolling: at 0.0 it stays armed.
+    SetUp();
+    df::ground_state = 1;
+    df::reverse_state = 1;
+    Player_ThrottleDown();
+    EXPECT_EQ(df::reverse_state, 1);
+    // The autothrottle marks the throttle as touched when it raises it.
+    SetUp();
+    df::cruise_speed = 3.0f;
+    df::player_speed = 1.0f;
+    Player_AutoThrottle();
+    EXPECT_EQ(df::throttle, 1);
+    EXPECT_EQ(df::throttle_touched, 1);
+    // The take-off assist keeps the speed it saw for the next frame.
+    SetUp();
+    df::player_speed = 2.5f;
+    df::assist_prev_speed = 2.0f;
+    Player_TakeoffAssist();
+    EXPECT_FLOAT_EQ(df::assist_accel, 0.5f);
+    EXPECT_FLOAT_EQ(df::assist_prev_speed, 2.5f);
+}
