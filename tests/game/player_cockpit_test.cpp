@@ -164,6 +164,7 @@ TEST_F(Cockpit, LookAroundMovesTheCameraForOneFrame)
     df::held_throttle_up = 1;
     df::held_rotate_acw = 1;
     df::follow_target = 200;
+    df::enemy_air_active = 1;   // the enemy it followed is still there
     Player_Update();
     EXPECT_EQ(df::alt_camera_x, 1000 + 320);
     EXPECT_EQ(df::alt_camera_y, 600 - 176);
