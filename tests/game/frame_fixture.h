@@ -48,6 +48,12 @@ std::vector<std::string> g_calls;
 // The seed after one draw.
 [[maybe_unused]] uint32_t next_seed(uint32_t seed) { return seed * 1103515245u + 12345u; }
 
+// Speed caps of 6.0 at every throttle: the speed model keeps the speed it is given.
+[[maybe_unused]] void open_speed_caps()
+{
+    for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+}
+
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override

@@ -399,7 +399,7 @@ TEST_F(FrameMotion, TheStallCountsWithTheSpeedAndTheStickReversing)
     };
     for (const Case& c : cases) {
         SetUp();
-        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        open_speed_caps();
         df::stall_top_y = 5000;
         df::player_speed = c.speed;
         df::player_vx = c.vx;
@@ -419,7 +419,7 @@ TEST_F(FrameMotion, AfterAnEjectionTheThrottleWindsDownOnRandOne)
     for (const uint32_t seed : {1u, 3u, 6u, 10u}) {
         for (const int throttle : {5, 0}) {
             SetUp();
-            for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+            open_speed_caps();
             df::eject_state = 4;
             df::throttle = throttle;
             df::rand_seed = seed;
@@ -455,7 +455,7 @@ TEST_F(FrameMotion, ANoseInTheGroundIsSetBackOnTheWheels)
     for (const Case& c : cases) {
         SetUp();
         g_MapVal[MAP_VAL_GROUND + 360 / 16] = 40;
-        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        open_speed_caps();
         df::ground_attitude = 3;
         df::gear_height = 4;
         df::ground_state = c.ground;
@@ -486,7 +486,7 @@ TEST_F(FrameMotion, TheWreckIsLatchedForTheDebriefingOnce)
     g_MapVal[6] = 66;
     for (const auto& [camera_x, surface] : {std::pair{200, 77}, std::pair{640, 66}}) {
         SetUp();
-        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        open_speed_caps();
         df::crashed = 1;
         df::camera_x = camera_x;
         df::scroll_x = 8;   // (360 + 8) / 16 = 23; (800 + 8) / 16 = 50, held at 39
@@ -529,7 +529,7 @@ TEST_F(FrameMotion, SpeedModelEdges)
     }
     // A catapult launch from a standstill, against drag: 3.0.
     SetUp();
-    for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+    open_speed_caps();
     df::airframe_drag = 100.0f;
     df::boost_frames = 1;
     flight_speed();
@@ -537,7 +537,7 @@ TEST_F(FrameMotion, SpeedModelEdges)
     EXPECT_EQ(df::boost_frames, 0);
     // Airborne, the plane is marked as flown and reverse thrust drops to armed.
     SetUp();
-    for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+    open_speed_caps();
     df::selected_plane = 3;
     df::reverse_state = 2;
     df::catapult_count = 4;

@@ -313,7 +313,7 @@ TEST_F(Frame, AWholeFrameDrawsItsRandomNumbersInTheirPlaces)
         Map_AllocValMp2();
         std::memset(g_MapVal, 0, MAP_VAL_SIZE);
         std::memset(g_MapMp2, 0, MAP_MP2_SIZE);
-        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        open_speed_caps();
         c.set();
         g_first_seed = 4321;
         df::rand_seed = g_first_seed;
@@ -1045,7 +1045,7 @@ TEST_F(Frame, PoweredSpeedStepWorkedOutByHand)
     df::player_dir_half = 8;
     df::gear_down = 0;
     df::player_speed = 3.0f;
-    for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+    open_speed_caps();
     flight_speed();
     // 3.0 + 5 x 0.02 - 0.2 x 0.0005 - 0.75 - 0.002
     EXPECT_NEAR(df::player_speed, 2.3479, 1e-5);
@@ -1062,7 +1062,7 @@ TEST_F(Frame, CatapultBoostAndRunwayAttitude)
         df::player_speed = start;
         df::boost_frames = 2;
         df::gear_down = 1;
-        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        open_speed_caps();
         flight_speed();
         EXPECT_FLOAT_EQ(df::player_speed, start + 3.0f > 6.0f ? 3.0f : start + 3.0f);
         EXPECT_EQ(df::boost_frames, 1);
@@ -1076,7 +1076,7 @@ TEST_F(Frame, CatapultBoostAndRunwayAttitude)
         df::player_dir_half = 10;
         df::player_speed = speed;
         df::stall_counter = 2;
-        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        open_speed_caps();
         flight_speed();
         const bool rests = speed < 2.0f;
         EXPECT_EQ(df::player_dir, rests ? 32 - 6 : 20) << speed;
@@ -1094,7 +1094,7 @@ TEST_F(Frame, CatapultBoostAndRunwayAttitude)
         df::player_dir = 2 * r.half;
         df::player_dir_half = r.half;
         df::player_speed = 1.0f;
-        for (int k = 0; k < 10; ++k) df::speed_cap_table[k] = 6.0f;
+        open_speed_caps();
         flight_speed();
         EXPECT_EQ(df::player_dir, r.dir) << r.half;
         EXPECT_EQ(df::player_dir_half, r.dir / 2) << r.half;
