@@ -257,6 +257,12 @@ TEST_F(Frame, AWholeFrameDrawsItsRandomNumbersInTheirPlaces)
              df::mission_word_67504 = 1;
          },
          3, 6, 6, 6},
+        {"low over the map's middle without the mission's word",
+         [] {
+             df::camera_x_limit = 2000;
+             df::camera_x = df::prev_camera_x = 400;
+         },
+         3, 3, 3, 3},
         // Difficulty 1 keeps the smoke's limit at 2: passes 1 and 2 draw
         // Rand(7), Rand(5) and four Rand(16); pass 3 draws Rand(7) and stops.
         {"wreck with smoke, and its slide's Rand(4)",
