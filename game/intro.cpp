@@ -158,8 +158,10 @@ void release_samples()
 void load(const char* name, uint8_t* buffer, uint32_t length)
 {
     char path[64];
-    std::snprintf(path, sizeof path, "intro\\%s", name);
-    FILE* f = Platform_Fopen(path, "rb");
+    // The name comes from the intro's image; one too long for the path is
+    // no file of the intro's folder.
+    const int n = std::snprintf(path, sizeof path, "intro\\%s", name);
+    FILE* f = (n > 0 && size_t(n) < sizeof path) ? Platform_Fopen(path, "rb") : nullptr;
     if (!f) host_fatal_code(1, "%s not found", path);
     const size_t got = std::fread(buffer, 1, length, f);
     (void)got;  // a short file leaves the rest of the zeroed buffer as it was
