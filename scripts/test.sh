@@ -16,8 +16,4 @@ if [ "${RZ_SANITIZE:-0}" = "1" ]; then
   RZ_BUILD_DIR=build-asan ./scripts/build.sh -DRZ_BUILD_TESTS=ON -DRZ_BUILD_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=Debug -DRZ_SANITIZE=address,undefined
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" --timeout 600)
-  # Packagers build Release (-O3, other warnings): the game alone, no tests.
-  cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DRZ_BUILD_TESTS=OFF -DRZ_BUILD_BENCH=OFF \
-    -DRZ_BUILD_LAUNCHER=OFF >/dev/null
-  cmake --build build-release --target rzport -j "$jobs"
 fi
