@@ -539,6 +539,7 @@ void LauncherFrame::SaveLauncherState()
     s.scale = scale_choice->GetSelection() + 1;
     s.fullscreen = fullscreen_box->GetValue();
     s.no_intro = no_intro_box->GetValue();
+    SettingsStore::ChangeSet changes(Settings());  // one write of the file for all of them
     SaveLauncherSettings(Settings(), s, LauncherFolder());
     const wxPoint pos = GetPosition();
     SaveWindowPosition(Settings(), "Game", IsIconized(), pos.x, pos.y);
