@@ -68,7 +68,12 @@ bool ReadFileHead(const std::string& path, std::size_t limit, std::vector<uint8_
     FilePtr f(OpenFile(path, "rb"));
     if (!f) return false;
     if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+#ifdef _WIN32
+    // Mended: Windows' long is 32 bits, and ftell gave a 4 GiB file 0 bytes.
+    const int64_t end = _ftelli64(f.get());
+#else
     const long end = std::ftell(f.get());
+#endif
     if (end < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
     length = static_cast<std::uintmax_t>(end);
     try {

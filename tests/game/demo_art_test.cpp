@@ -39,7 +39,7 @@ std::map<std::string, std::vector<uint8_t>> folder_files(const TempDir& dir)
 {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-        if (e.is_regular_file()) files[fs::relative(e.path(), dir.path()).string()] = read_file(e.path().string());
+        if (e.is_regular_file()) files[fs::relative(e.path(), dir.path()).generic_string()] = read_file(e.path().string());
     return files;
 }
 

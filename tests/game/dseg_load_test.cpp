@@ -316,9 +316,11 @@ TEST_F(ImageFile, FilesThatCannotBeRead)
     // A folder, a pipe or a device is no file to read.
     game.mkdir("INTRO/INTRO.EXE");
     EXPECT_EQ(load(ISEG_LAYOUT, g_iseg), "not a regular file");
+#ifndef _WIN32
     std::remove((game / "RZ_CDROM.EXE").c_str());
     ASSERT_EQ(mkfifo((game / "RZ_CDROM.EXE").c_str(), 0600), 0);
     EXPECT_EQ(load(DSEG_LAYOUT, g_dseg), "not a regular file");
+#endif
 }
 
 TEST_F(ImageFile, BadNamesTheIntroExecutable)

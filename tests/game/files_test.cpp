@@ -195,6 +195,9 @@ TEST_F(GameFiles, ReRegisteringABufferTakesNoNewSlot)
 
 TEST_F(GameFiles, OnlyRegularFilesOpenAndAnythingElseIsNotFound)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no named pipes in a folder nor symbolic links for a test program on Windows";
+#else
     ASSERT_EQ(::mkfifo((game / "GFX/PIPE.PAX").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("/dev/zero", (game / "GFX/ZERO.PAX").c_str()), 0);
     game.mkdir("GFX/DIR.PAX");
@@ -222,4 +225,5 @@ TEST_F(GameFiles, OnlyRegularFilesOpenAndAnythingElseIsNotFound)
             EXPECT_EQ(r.err, name + " not found\n");
         }
     }
+#endif
 }

@@ -471,6 +471,9 @@ TEST_F(FlowFiles, SavingTwiceOverOneSlotReplacesTheOldFileWhole)
 
 TEST_F(FlowFiles, ASaveWritesThroughALinkAndClearsLeftoversOfKilledSaves)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "no symbolic links for a test program on Windows (nor under Wine)";
+#endif
     start();
     game.write("SAVEGAM.SA2.tmp", std::vector<uint8_t>(100, 1));  // a save killed mid-write
     game.write("Saves/real.sav", std::vector<uint8_t>(311, 0xEE));

@@ -26,7 +26,7 @@ int weapon_of(int type) { return 10 + type; }
 template <class Step>
 std::string sounds_of(Step step)
 {
-    setenv("RZ_SFX_TRACE", "", 1);
+    setenv("RZ_SFX_TRACE", "1", 1);
     testing::internal::CaptureStdout();
     step();
     const std::string out = testing::internal::GetCapturedStdout();

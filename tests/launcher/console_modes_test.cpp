@@ -110,6 +110,10 @@ TEST(SelfTestCfg, AHugeFileIsComparedWithoutReadingItWhole)
         f.write(reinterpret_cast<const char*>(GameConfigBytes(DefaultGameConfig()).data()), 60);
     }
     std::filesystem::resize_file(path, 4294967296ull);
+#if defined(_WIN32)
+    // No address-space limit for a process there: the result alone.
+    const ProcessResult r = run_process(TALONVANE_EXE, {"--selftest-cfg", path}, {}, 60.0);
+#else
 #if defined(__SANITIZE_ADDRESS__)
     const std::string limit = "";
 #else
@@ -117,6 +121,7 @@ TEST(SelfTestCfg, AHugeFileIsComparedWithoutReadingItWhole)
 #endif
     const ProcessResult r = run_process("/bin/sh", {"-c", limit + "exec \"$0\" --selftest-cfg \"$1\"", TALONVANE_EXE, path},
                                         {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, 60.0);
+#endif
     EXPECT_EQ(r.status, 1) << r.err;
     const std::string last = "FAIL: written 60 bytes differ from the 4294967296 read\n";
     ASSERT_GE(r.out.size(), last.size()) << r.out << r.err;

@@ -6,8 +6,10 @@
 #include <cstdlib>
 
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "temp_dir.h"
 
@@ -122,6 +124,9 @@ TEST(Settings, TheFileIsNeverMissingWhileItIsRewritten)
 {
     // One process saves the settings over and over while this one looks: a
     // kill at any moment must find a whole settings file.
+#ifdef _WIN32
+    GTEST_SKIP() << "the writer is a forked copy of this process";
+#else
     TempDir dir;
     const std::string file = dir / "settings.ini";
     {
@@ -151,6 +156,7 @@ TEST(Settings, TheFileIsNeverMissingWhileItIsRewritten)
     SettingsStore after(file);
     EXPECT_GE(after.ReadInt("Game", "Scale", 0), 1);
     EXPECT_EQ(after.ReadInt("Game", "SbRate", 0), 19920);
+#endif
 }
 
 TEST(Settings, AChangeSetIsWrittenOnceWhenItEnds)
