@@ -82,7 +82,8 @@ bool host_parse_recording(const std::string& text, HostRecording* out, std::stri
 bool host_record_start(const char* path, const std::string& seed, std::string* error)
 {
     host_record_stop();
-    record_f = std::fopen(path, "wb");  // LF lines on every system: a recording plays anywhere
+    // Mended: text mode gave CR LF lines on Windows; LF on every system, so a recording plays anywhere.
+    record_f = std::fopen(path, "wb");
     if (!record_f) {
         *error = std::strerror(errno);
         return false;

@@ -18,8 +18,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "test-windows: making the Wine prefix" >&2
   "$wine_bin" wineboot -i >/dev/null 2>&1
 fi
-# One Wine server for all the test processes, ending itself a while after the last.
-wineserver -p 20 2>/dev/null || true  # fails when one runs already
+# One Wine server for all the test processes, ending itself a while after the
+# last; a server left from an earlier run may still hold a window session on
+# an X display that is gone.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineserver -p 20 2>/dev/null || true
+# Wine's services start with the first program and keep its standard output
+# open: started here, so they hold no pipe that ctest reads.
+"$wine_bin" wineboot >/dev/null 2>&1 </dev/null
 
 if [ "${1:-}" != "--portability" ]; then
   echo "test-windows: both suites under Wine" >&2
@@ -94,5 +101,6 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && command -v
   else
     failed=1
   fi
+  wineserver -k 2>/dev/null || true  # its window session ends with the X server
 fi
 exit "$failed"

@@ -25,7 +25,7 @@ std::string CreateTempConfigFile()
     wxLogNull quiet;
     const wxString prefix = wxFileName(wxFileName::GetTempDir(), "rzcfg").GetFullPath();
 #ifdef _WIN32
-    // The toolkit's temporary name comes from GetTempFileName there, which
+    // Mended: the toolkit's temporary name comes from GetTempFileName there, which
     // keeps three letters of a prefix ("rzc"): the name is made here, the
     // file created only when it does not exist yet.
     for (unsigned n = 0; n < 1000; ++n) {

@@ -43,7 +43,7 @@ std::string AbsolutePath(const std::string& path)
 std::string StartError(const std::string& program, int error_code)
 {
 #ifdef _WIN32
-    // The system's own text: std::system_category gives "Unknown error" there.
+    // Mended: the system's own text; std::system_category gives "Unknown error" there.
     const std::string reason = Utf8Text(wxSysErrorMsgStr(static_cast<unsigned long>(error_code)));
 #else
     const std::string reason = std::system_category().message(error_code);
