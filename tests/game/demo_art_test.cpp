@@ -123,9 +123,9 @@ TEST(DemoFolder, TheSameBytesEveryTimeQuicklyAndSmall)
 {
     TempDir a, b;
     // The processor time it takes (a busy machine does not count against it).
-    const std::clock_t t0 = std::clock();
+    const double t0 = cpu_seconds();  // not clock(): on Windows it counts wall time
     write_demo_game(a);
-    const double seconds = double(std::clock() - t0) / CLOCKS_PER_SEC;
+    const double seconds = cpu_seconds() - t0;
     write_demo_game(b);
     const auto fa = folder_files(a), fb = folder_files(b);
     EXPECT_EQ(fa, fb);

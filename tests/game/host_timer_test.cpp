@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL3/SDL.h>
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/resource.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +11,7 @@
 #include <vector>
 
 #include "host.h"
+#include "process.h"
 
 namespace {
 
@@ -36,20 +32,6 @@ SDL_Event key_event(SDL_EventType type, SDL_Scancode code)
     e.key.scancode = code;
     e.key.down = type == SDL_EVENT_KEY_DOWN;
     return e;
-}
-
-double cpu_seconds()
-{
-#ifdef _WIN32
-    FILETIME created, ended, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
-    const auto ticks = [](FILETIME t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime); };
-    return (ticks(kernel) + ticks(user)) / 1e7;  // 100 ns units
-#else
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
-#endif
 }
 
 }  // namespace

@@ -100,6 +100,14 @@ std::string own_program()
     return s;
 }
 
+double cpu_seconds()
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    const auto ticks = [](FILETIME t) { return double((uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime); };
+    return (ticks(kernel) + ticks(user)) / 1e7;  // 100 ns units
+}
+
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const EnvList& env, double timeout_s)
 {
@@ -151,10 +159,18 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
 #else
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 std::string own_program() { return "/proc/self/exe"; }
+
+double cpu_seconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+}
 
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
                           const EnvList& env, double timeout_s)

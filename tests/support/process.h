@@ -21,6 +21,9 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
 // The running program's own file, to start it again as a child.
 std::string own_program();
 
+// The processor time this process has used, in seconds (user and system).
+double cpu_seconds();
+
 #ifdef RZPORT_EXE
 // rzport headless: dummy video and audio drivers unless `env` says otherwise.
 inline ProcessResult run_rzport(const std::vector<std::string>& args, EnvList env = {},
