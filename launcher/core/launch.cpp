@@ -27,6 +27,16 @@ std::vector<std::string> GameArguments(const LaunchOptions& options)
                                      "--sb-rate", Format("%d", options.sb_rate)};
     if (options.fullscreen) args.push_back("--fullscreen");
     if (options.no_intro) args.push_back("--no-intro");
+    const HostChoices& host = options.host;
+    const HostChoices defaults;
+    if (host.focus_pause != defaults.focus_pause) args.push_back("--no-focus-pause");
+    if (host.music_volume != defaults.music_volume)
+        args.insert(args.end(), {"--music-volume", Format("%d", host.music_volume)});
+    if (host.effects_volume != defaults.effects_volume)
+        args.insert(args.end(), {"--effects-volume", Format("%d", host.effects_volume)});
+    if (host.integer_scale) args.push_back("--integer-scale");
+    if (host.vsync) args.push_back("--vsync");
+    if (!host.pad_map.empty()) args.insert(args.end(), {"--pad-map", host.pad_map});
     return args;
 }
 

@@ -6,6 +6,19 @@
 #include <string>
 #include <vector>
 
+// rzport's host options. Each reaches the command line only when it differs
+// from the game's own default, so a default set-up starts the game as before.
+struct HostChoices {
+    bool focus_pause = true;   // the game waits while its window has no focus
+    int music_volume = 100;    // 0..100
+    int effects_volume = 100;  // 0..100
+    bool integer_scale = false;
+    bool vsync = false;
+    std::string pad_map;       // --pad-map's text; empty = the game's own buttons
+
+    bool operator==(const HostChoices&) const = default;
+};
+
 struct LaunchOptions {
     std::string program;      // full path of rzport
     std::string game_folder;  // full path of the game folder
@@ -13,9 +26,11 @@ struct LaunchOptions {
     bool fullscreen = false;
     int sb_rate = 19920;      // 19920 or 3906 Hz
     bool no_intro = false;
+    HostChoices host;
 };
 
-// program, --game-dir DIR, --scale N, --sb-rate HZ [, --fullscreen] [, --no-intro]
+// program, --game-dir DIR, --scale N, --sb-rate HZ [, --fullscreen] [, --no-intro],
+// then the host options that differ from their defaults.
 std::vector<std::string> GameArguments(const LaunchOptions& options);
 
 // Starts the program asynchronously in the folder that holds it (not the game

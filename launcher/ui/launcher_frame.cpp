@@ -10,6 +10,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/simplebook.h>
+#include <wx/slider.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -71,13 +72,7 @@ LauncherFrame::LauncherFrame()
 
     CreateMenus();
 
-    const LauncherSettings s = LoadLauncherSettings(Settings(), LauncherFolder());
-    folder_text->ChangeValue(WxText(s.game_folder));
-    program_text->ChangeValue(WxText(s.program));
-    sb_rate_choice->SetSelection(s.sb_rate == 3906 ? 1 : 0);
-    scale_choice->SetSelection(s.scale - 1);
-    fullscreen_box->SetValue(s.fullscreen);
-    no_intro_box->SetValue(s.no_intro);
+    SetControlValues(LoadLauncherSettings(Settings(), LauncherFolder()));
 
     building = false;
     RefreshStatus();
@@ -199,10 +194,15 @@ wxWindow* LauncherFrame::CreateOptionsPage(wxWindow* parent)
     no_intro_box->SetName("no_intro");
     no_intro_box->SetToolTip("The intro (INTRO.EXE, which RZ.BAT ran before the game) is skipped "
                              "(--no-intro). In the intro, Esc ends it.");
+    focus_pause_box = new wxCheckBox(page, wxID_ANY, "Pause when the window loses &focus");
+    focus_pause_box->SetName("focus_pause");
+    focus_pause_box->SetToolTip("The game waits, silent, while another window has the focus, and goes on when "
+                                "you come back (off: --no-focus-pause).");
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(WithNote(joystick_box, AddConfigNote(page, "Joystick on",
                                                       "The joystick, and whether the game starts with its intro.")));
     content->Add(no_intro_box, 0, wxTOP, FromDIP(6));
+    content->Add(focus_pause_box, 0, wxTOP, FromDIP(6));
     cfg_controls.push_back(joystick_box);
     first_controls[static_cast<int>(Page::Options)] = joystick_box;
     LayOutPage(page, Page::Options, "", "", content, kApplyTip, kCancelTip, nullptr);
@@ -230,9 +230,20 @@ wxWindow* LauncherFrame::CreateGraphicsPage(wxWindow* parent)
     detail_box->SetToolTip("CONFIG.EXE recommended it only with a VESA local bus graphics card; no cost in the "
                            "port.");
 
+    integer_scale_box = new wxCheckBox(page, wxID_ANY, "&Integer scaling");
+    integer_scale_box->SetName("integer_scale");
+    integer_scale_box->SetToolTip("The picture at the largest whole multiple that fits the window, with black "
+                                  "bars around it: every pixel the same size (--integer-scale).");
+    vsync_box = new wxCheckBox(page, wxID_ANY, "&Vertical sync");
+    vsync_box->SetName("vsync");
+    vsync_box->SetToolTip("Frames are shown with the display's vertical sync; on a 60 Hz or 120 Hz display every "
+                          "frame is then shown equally long (--vsync).");
+
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(grid);
     content->Add(fullscreen_box, 0, wxTOP, gap);
+    content->Add(integer_scale_box, 0, wxTOP, gap);
+    content->Add(vsync_box, 0, wxTOP, gap);
     content->Add(WithNote(detail_box, AddConfigNote(page, "Detail", "")), 0, wxTOP, gap);
     cfg_controls.push_back(detail_box);
     first_controls[static_cast<int>(Page::Graphics)] = scale_choice;
@@ -261,12 +272,29 @@ wxWindow* LauncherFrame::CreateSoundPage(wxWindow* parent)
     rate_row->Add(new wxStaticText(page, wxID_ANY, "Sound &Blaster rate:"), 0, wxALIGN_CENTER_VERTICAL);
     rate_row->Add(sb_rate_choice, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
 
+    auto volume = [&](const char* name, const char* tip) {
+        auto* slider = new wxSlider(page, wxID_ANY, 100, 0, 100, wxDefaultPosition, wxSize(FromDIP(200), -1),
+                                    wxSL_HORIZONTAL | wxSL_VALUE_LABEL);
+        slider->SetName(name);
+        slider->SetToolTip(tip);
+        return slider;
+    };
+    music_volume_slider = volume("music_volume", "The CD music's loudness in the port, 0 to 100 (--music-volume).");
+    effects_volume_slider = volume("effects_volume", "The sound effects' loudness in the port, 0 to 100 "
+                                                     "(--effects-volume).");
+    auto* volumes = new wxFlexGridSizer(2, gap, gap);
+    volumes->Add(new wxStaticText(page, wxID_ANY, "M&usic volume:"), 0, wxALIGN_CENTER_VERTICAL);
+    volumes->Add(music_volume_slider);
+    volumes->Add(new wxStaticText(page, wxID_ANY, "Effects v&olume:"), 0, wxALIGN_CENTER_VERTICAL);
+    volumes->Add(effects_volume_slider);
+
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(WithNote(music_box,
                           AddConfigNote(page, "CD music and sound effects",
                                         "The CD music, the sound effects and the rate they are played at.")));
     content->Add(effects_box, 0, wxTOP, gap);
     content->Add(rate_row, 0, wxTOP, FromDIP(12));
+    content->Add(volumes, 0, wxTOP, FromDIP(12));
     cfg_controls.push_back(music_box);
     cfg_controls.push_back(effects_box);
     first_controls[static_cast<int>(Page::Sound)] = music_box;
@@ -363,10 +391,7 @@ void LauncherFrame::ShowPage(Page p)
         RefreshKeyRows();
     } else {
         SetCheckBoxesFromConfig();
-        saved_sb_rate = sb_rate_choice->GetSelection();
-        saved_scale = scale_choice->GetSelection();
-        saved_fullscreen = fullscreen_box->GetValue();
-        saved_no_intro = no_intro_box->GetValue();
+        saved = ControlValues();
     }
     book->SetSelection(static_cast<size_t>(p));
     FitToPage();
@@ -435,10 +460,7 @@ void LauncherFrame::CancelPage(Page p)
     if (ShownPage() != p) return;
     if (p != Page::Keys) {
         SetCheckBoxesFromConfig();
-        sb_rate_choice->SetSelection(saved_sb_rate);
-        scale_choice->SetSelection(saved_scale);
-        fullscreen_box->SetValue(saved_fullscreen);
-        no_intro_box->SetValue(saved_no_intro);
+        SetControlValues(saved);
     }
     ShowMainPage();
 }
@@ -525,7 +547,7 @@ void LauncherFrame::RefreshStatus()
     FitToPage();
 }
 
-void LauncherFrame::SaveLauncherState()
+LauncherSettings LauncherFrame::ControlValues() const
 {
     LauncherSettings s;
     s.game_folder = Utf8Text(folder_text->GetValue());
@@ -534,7 +556,36 @@ void LauncherFrame::SaveLauncherState()
     s.scale = scale_choice->GetSelection() + 1;
     s.fullscreen = fullscreen_box->GetValue();
     s.no_intro = no_intro_box->GetValue();
-    SaveLauncherSettings(Settings(), s, LauncherFolder());
+    s.host.focus_pause = focus_pause_box->GetValue();
+    s.host.music_volume = music_volume_slider->GetValue();
+    s.host.effects_volume = effects_volume_slider->GetValue();
+    s.host.integer_scale = integer_scale_box->GetValue();
+    s.host.vsync = vsync_box->GetValue();
+    s.host.pad_map = pad_map;
+    return s;
+}
+
+void LauncherFrame::SetControlValues(const LauncherSettings& s)
+{
+    // The paths can't change while a settings page is shown, so Cancel puts
+    // back the same texts.
+    folder_text->ChangeValue(WxText(s.game_folder));
+    program_text->ChangeValue(WxText(s.program));
+    sb_rate_choice->SetSelection(s.sb_rate == 3906 ? 1 : 0);
+    scale_choice->SetSelection(s.scale - 1);
+    fullscreen_box->SetValue(s.fullscreen);
+    no_intro_box->SetValue(s.no_intro);
+    focus_pause_box->SetValue(s.host.focus_pause);
+    music_volume_slider->SetValue(s.host.music_volume);
+    effects_volume_slider->SetValue(s.host.effects_volume);
+    integer_scale_box->SetValue(s.host.integer_scale);
+    vsync_box->SetValue(s.host.vsync);
+    pad_map = s.host.pad_map;
+}
+
+void LauncherFrame::SaveLauncherState()
+{
+    SaveLauncherSettings(Settings(), ControlValues(), LauncherFolder());
     const wxPoint pos = GetPosition();
     SaveWindowPosition(Settings(), "Game", IsIconized(), pos.x, pos.y);
 }
@@ -569,6 +620,7 @@ void LauncherFrame::Play()
     options.fullscreen = fullscreen_box->GetValue();
     options.sb_rate = sb_rate_choice->GetSelection() == 1 ? 3906 : 19920;
     options.no_intro = no_intro_box->GetValue();
+    options.host = ControlValues().host;
     std::string error;
     if (!StartGame(options, error)) ShowError(this, error);
 }

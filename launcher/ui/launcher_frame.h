@@ -13,11 +13,13 @@
 
 #include "folder_check.h"
 #include "game_config.h"
+#include "settings.h"
 
 class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxSimplebook;
+class wxSlider;
 class wxSizer;
 class wxStaticBitmap;
 class wxStaticText;
@@ -72,6 +74,9 @@ private:
     void SetCheckBoxesFromConfig();
     bool CheckBoxesDiffer() const;
     void SaveLauncherState();
+    // The values of the controls the launcher settings keep (not RZ.CFG's).
+    LauncherSettings ControlValues() const;
+    void SetControlValues(const LauncherSettings& values);
     void BrowseFolder();
     void BrowseProgram();
     void OnMenuPage(Page p);
@@ -89,10 +94,8 @@ private:
     std::string loaded_folder;
     FolderCheck folder_check;
     bool building = true;
-    int saved_sb_rate = 0;
-    int saved_scale = 0;
-    bool saved_fullscreen = false;
-    bool saved_no_intro = false;
+    LauncherSettings saved;  // the settings controls when a page opened, for Cancel
+    std::string pad_map;     // --pad-map, edited on the Gamepad page
 
     struct ConfigNote {
         wxStaticBitmap* icon;
@@ -125,6 +128,11 @@ private:
     wxCheckBox* music_box = nullptr;
     wxCheckBox* effects_box = nullptr;
     wxChoice* sb_rate_choice = nullptr;
+    wxCheckBox* focus_pause_box = nullptr;
+    wxCheckBox* integer_scale_box = nullptr;
+    wxCheckBox* vsync_box = nullptr;
+    wxSlider* music_volume_slider = nullptr;
+    wxSlider* effects_volume_slider = nullptr;
     // Key bindings page.
     wxWindow* keys_page = nullptr;
     std::vector<std::pair<int, wxButton*>> key_rows;  // word index and its button

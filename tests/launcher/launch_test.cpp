@@ -33,6 +33,37 @@ TEST(GameArguments, FixedOrderWithOptionalSwitchesLast)
     EXPECT_EQ(GameArguments(o).size(), 8u);
 }
 
+TEST(GameArguments, HostOptionsFollowOnlyWhenTheyDifferFromTheGamesDefaults)
+{
+    LaunchOptions o;
+    o.program = "rz";
+    o.game_folder = "G";
+    o.no_intro = true;
+    const Args before = GameArguments(o);
+    const struct {
+        void (*change)(HostChoices&);
+        Args tail;
+    } cases[] = {
+        {[](HostChoices&) {}, {}},
+        {[](HostChoices& h) { h.focus_pause = false; }, {"--no-focus-pause"}},
+        {[](HostChoices& h) { h.music_volume = 0; }, {"--music-volume", "0"}},
+        {[](HostChoices& h) { h.effects_volume = 55; }, {"--effects-volume", "55"}},
+        {[](HostChoices& h) { h.integer_scale = true; }, {"--integer-scale"}},
+        {[](HostChoices& h) { h.vsync = true; }, {"--vsync"}},
+        {[](HostChoices& h) { h.pad_map = "a=39,start=01"; }, {"--pad-map", "a=39,start=01"}},
+        {[](HostChoices& h) { h = {false, 7, 8, true, true, "x=2C"}; },
+         {"--no-focus-pause", "--music-volume", "7", "--effects-volume", "8", "--integer-scale", "--vsync",
+          "--pad-map", "x=2C"}},
+    };
+    for (const auto& c : cases) {
+        LaunchOptions changed = o;
+        c.change(changed.host);
+        Args expected = before;
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(GameArguments(changed), expected);
+    }
+}
+
 TEST(GameArguments, ScaleLabels)
 {
     EXPECT_EQ(ScaleLabel(1), "320 \u00d7 240");

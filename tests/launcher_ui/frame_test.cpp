@@ -12,6 +12,7 @@
 #include <wx/dialog.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -253,6 +254,58 @@ TEST_F(FrameTest, PlayWritesAMissingRzCfgAndStartsTheGameWithTheChosenOptions)
     EXPECT_EQ(messages[0].text, WxText("The game's program isn't there:\n\n" + (dir / "bin/rzport")));
     EXPECT_EQ(messages[0].style, wxOK | wxICON_ERROR);
     EXPECT_FALSE(Find("play")->IsEnabled());
+}
+
+TEST_F(FrameTest, HostOptionsOnThePagesAreCancelledOrAppliedAndReachPlay)
+{
+    MakeGame(dir, "g");
+    dir.mkdir("bin");
+    WriteRecorder(dir / "bin/rzport");
+    Open(dir / "g", dir / "bin/rzport");
+    auto* focus = Get<wxCheckBox>("focus_pause");
+    auto* integer = Get<wxCheckBox>("integer_scale");
+    auto* vsync = Get<wxCheckBox>("vsync");
+    auto* music = Get<wxSlider>("music_volume");
+    auto* effects = Get<wxSlider>("effects_volume");
+    EXPECT_TRUE(focus->GetValue());
+    EXPECT_EQ(music->GetValue(), 100);
+    EXPECT_EQ(effects->GetValue(), 100);
+    EXPECT_FALSE(integer->GetValue() || vsync->GetValue());
+
+    // Each page's own controls, changed and cancelled, then changed and applied.
+    const auto change = [&](bool second) {
+        Menu(ID_OPTIONS);
+        focus->SetValue(false);
+        Click(OnPage(second ? "apply" : "cancel"));
+        Menu(ID_GRAPHICS);
+        integer->SetValue(true);
+        vsync->SetValue(true);
+        Click(OnPage(second ? "apply" : "cancel"));
+        Menu(ID_SOUND);
+        music->SetValue(40);
+        effects->SetValue(0);
+        Click(OnPage(second ? "apply" : "cancel"));
+    };
+    change(false);
+    EXPECT_TRUE(focus->GetValue());
+    EXPECT_FALSE(integer->GetValue() || vsync->GetValue());
+    EXPECT_EQ(music->GetValue(), 100);
+    EXPECT_EQ(effects->GetValue(), 100);
+    EXPECT_EQ(Settings().ReadInt("Game", "MusicVolume", 100), 100);
+    change(true);
+    EXPECT_EQ(Settings().ReadInt("Game", "FocusPause", 1), 0);
+    EXPECT_EQ(Settings().ReadInt("Game", "MusicVolume", 100), 40);
+    EXPECT_EQ(Settings().ReadInt("Game", "EffectsVolume", 100), 0);
+    EXPECT_EQ(Settings().ReadInt("Game", "IntegerScale", 0), 1);
+    EXPECT_EQ(Settings().ReadInt("Game", "Vsync", 0), 1);
+    EXPECT_FALSE(file_exists(dir / "g/RZ.CFG")) << "none of them is in RZ.CFG";
+
+    Click("play");
+    const std::vector<std::string> lines = WaitForLines(dir / "bin/rzport.out");
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()),
+              (std::vector<std::string>{"--no-focus-pause", "--music-volume", "40", "--effects-volume", "0",
+                                        "--integer-scale", "--vsync"}));
 }
 
 TEST_F(FrameTest, BrowsingForTheFolderRefreshesTheStatus)
