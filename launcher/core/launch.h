@@ -41,3 +41,22 @@ bool StartGame(const LaunchOptions& options, std::string& error);
 
 // The window-size entries "320 × 240" to "1920 × 1440" (UTF-8); entry k-1 is scale k.
 std::string ScaleLabel(int scale);
+
+// What rzport --check-folder found in a game folder.
+struct GameFilesCheck {
+    bool ran = false;                // the program answered as rzport's check does (exit 0 or 1)
+    std::vector<std::string> lines;  // one per missing or damaged file
+};
+
+// The check's output as the launcher shows it: its lines without blanks and
+// without RZ.CFG's, whose state the launcher shows itself (and writes the
+// file before Play).
+std::vector<std::string> ParseCheckOutput(const std::string& output);
+
+// Runs `program --game-dir FOLDER --check-folder` in the program's folder and
+// waits for it, at most `timeout_ms`; any other answer than the check's
+// (a missing program, another exit status, a hang) gives ran = false.
+GameFilesCheck CheckGameFiles(const std::string& program, const std::string& folder, int timeout_ms = 5000);
+
+// The first `shown` lines, then "... and N more." on a line of its own.
+std::string CheckSummary(const std::vector<std::string>& lines, size_t shown = 3);

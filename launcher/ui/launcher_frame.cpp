@@ -82,6 +82,8 @@ LauncherFrame::LauncherFrame()
         event.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, &LauncherFrame::OnClose, this);
+    recheck_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RecheckFolder(); });
+    recheck_timer.Start(3000);
     Bind(wxEVT_CHAR_HOOK, &LauncherFrame::OnCharHook, this);
 
     ShowMainPage();
@@ -130,6 +132,9 @@ wxWindow* LauncherFrame::CreateMainPage(wxWindow* parent)
     status_icon = ArtIcon(page, wxART_WARNING);
     status_text = new wxStaticText(page, wxID_ANY, "");
     status_text->SetName("status");
+    game_check_text = new wxStaticText(page, wxID_ANY, "");
+    game_check_text->SetName("game_check");
+    game_check_text->Hide();
     music_icon = ArtIcon(page, wxART_WARNING);
     music_text = new wxStaticText(page, wxID_ANY, "");
     music_text->SetName("music");
@@ -139,7 +144,10 @@ wxWindow* LauncherFrame::CreateMainPage(wxWindow* parent)
     music_wrap = status_wrap - FromDIP(24);
     auto* status_row = new wxBoxSizer(wxHORIZONTAL);
     status_row->Add(status_icon, 0, wxRIGHT, gap);
-    status_row->Add(status_text, 1);
+    auto* status_column = new wxBoxSizer(wxVERTICAL);
+    status_column->Add(status_text, 0, wxEXPAND);
+    status_column->Add(game_check_text, 0, wxEXPAND | wxTOP, FromDIP(4));
+    status_row->Add(status_column, 1);
     auto* music_row = new wxBoxSizer(wxHORIZONTAL);
     music_row->Add(music_icon, 0, wxRIGHT, gap);
     music_row->Add(music_text, 1);
@@ -536,6 +544,13 @@ void LauncherFrame::RefreshStatus()
 
     status_text->SetLabelText(WxText(s.folder_line));
     status_text->Wrap(status_wrap);
+    // What the game itself will miss, asked of it once the folder passes.
+    const GameFilesCheck game_files = s.folder_ok && program_ok ? CheckGameFiles(program, folder) : GameFilesCheck();
+    game_check_text->SetLabelText(WxText(CheckSummary(game_files.lines)));
+    game_check_text->Wrap(status_wrap);
+    game_check_text->Show(!game_files.lines.empty());
+    timer_check = folder_check;
+    timer_program_ok = program_ok;
     status_icon->Show(s.folder_warning);
     music_icon->Show(s.music_warning);
     music_text->SetLabelText(WxText(s.music_text));
@@ -581,6 +596,16 @@ void LauncherFrame::SetControlValues(const LauncherSettings& s)
     integer_scale_box->SetValue(s.host.integer_scale);
     vsync_box->SetValue(s.host.vsync);
     pad_map = s.host.pad_map;
+}
+
+void LauncherFrame::RecheckFolder()
+{
+    if (building || ShownPage() != Page::Game) return;
+    const FolderCheck now = CheckGameFolder(Utf8Text(folder_text->GetValue()));
+    const bool program_ok = IsRegularFile(Utf8Text(program_text->GetValue()));
+    if (now.missing != timer_check.missing || now.cfg_found != timer_check.cfg_found ||
+        now.track_count != timer_check.track_count || program_ok != timer_program_ok)
+        RefreshStatus();
 }
 
 void LauncherFrame::SaveLauncherState()
@@ -655,6 +680,7 @@ void LauncherFrame::OnClose(wxCloseEvent&)
 {
     if (ShownPage() != Page::Game) CancelPage(ShownPage());
     SaveLauncherState();
+    recheck_timer.Stop();
     Destroy();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "folder_check.h"
 #include "game_config.h"
@@ -52,6 +53,10 @@ public:
     void Play();
     void RipMusic();
     void ShowAbout();
+    // The timer's look at the folder: a refresh when what the folder check
+    // sees changed since the last one (a folder written while the launcher is open).
+    void RecheckFolder();
+    bool RecheckRunning() const { return recheck_timer.IsRunning(); }
 
 private:
     wxWindow* CreateMainPage(wxWindow* parent);
@@ -93,6 +98,9 @@ private:
     std::string cfg_error;
     std::string loaded_folder;
     FolderCheck folder_check;
+    FolderCheck timer_check;  // what the last timer tick saw
+    bool timer_program_ok = false;
+    wxTimer recheck_timer;
     bool building = true;
     LauncherSettings saved;  // the settings controls when a page opened, for Cancel
     std::string pad_map;     // --pad-map, edited on the Gamepad page
@@ -113,6 +121,7 @@ private:
     wxTextCtrl* program_text = nullptr;
     wxStaticBitmap* status_icon = nullptr;
     wxStaticText* status_text = nullptr;
+    wxStaticText* game_check_text = nullptr;  // the first lines of rzport --check-folder
     wxStaticBitmap* music_icon = nullptr;
     wxStaticText* music_text = nullptr;
     wxButton* rip_button = nullptr;

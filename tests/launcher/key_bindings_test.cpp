@@ -139,11 +139,11 @@ TEST(FixedKeys, APageWarnsForTheFirstActionMovedOntoOne)
 
     keys.words[cfg_key_throttle_up] = 0x06;
     keys.words[cfg_key_pause] = 0x3B;
-    EXPECT_EQ(KeyPageWarning(keys), "Pause is on F1, a key the game keeps for itself: save / load slot at the briefing.")
-        << "the first row in table order";
-    keys.words[cfg_key_pause] = 0x19;
     EXPECT_EQ(KeyPageWarning(keys), "Throttle up / helicopter right is on 5, a key the game keeps for itself: "
-                                    "throttle setting (0 = full).");
+                                    "throttle setting (0 = full).")
+        << "the first row in table order";
+    keys.words[cfg_key_throttle_up] = 0x4D;
+    EXPECT_EQ(KeyPageWarning(keys), "Pause is on F1, a key the game keeps for itself: save / load slot at the briefing.");
     // Pause onto Fire guns' Space: both warnings, a line each.
     keys = DefaultGameConfig();
     keys.words[cfg_key_pause] = 0x39;

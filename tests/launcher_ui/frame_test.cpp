@@ -308,6 +308,38 @@ TEST_F(FrameTest, HostOptionsOnThePagesAreCancelledOrAppliedAndReachPlay)
                                         "--integer-scale", "--vsync"}));
 }
 
+TEST_F(FrameTest, WhatTheGameWillMissShowsUnderTheStatusAndAFolderWrittenLaterIsNoticed)
+{
+    dir.mkdir("bin");
+    // A game whose check finds four files missing (and RZ.CFG, which the launcher writes itself).
+    dir.write("bin/rzport", "#!/bin/sh\n[ \"$3\" = --check-folder ] || exit 3\n"
+                            "printf 'RZ.CFG: missing\\nDATA\\\\GAME.DAT: missing\\nA: missing\\nB: missing\\n"
+                            "C: damaged (x)\\n'; exit 1\n");
+    std::filesystem::permissions(dir / "bin/rzport", std::filesystem::perms::owner_all);
+    Open(dir / "later", dir / "bin/rzport");
+    auto* status = Get<wxStaticText>("status");
+    auto* check = Get<wxStaticText>("game_check");
+    EXPECT_EQ(status->GetLabelText(), "This folder isn't there.");
+    EXPECT_FALSE(check->IsShown()) << "no check of a folder that fails the launcher's own";
+    EXPECT_TRUE(frame->RecheckRunning());
+
+    MakeGame(dir, "later");  // written while the launcher is open
+    frame->RecheckFolder();
+    EXPECT_EQ(status->GetLabelText(), "Found Talonvane (CD version).") << "the status text itself is unchanged";
+    EXPECT_TRUE(check->IsShown());
+    wxString shown = check->GetLabelText();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown, "DATA\\GAME.DAT: missing A: missing B: missing ... and 1 more.");
+    EXPECT_TRUE(Find("play")->IsEnabled());
+
+    dir.write("bin/rzport", "#!/bin/sh\nexit 0\n");
+    frame->RecheckFolder();
+    EXPECT_TRUE(check->IsShown()) << "nothing the folder check sees changed: no new run";
+    frame->RefreshStatus();  // as when the window becomes active again
+    EXPECT_FALSE(check->IsShown());
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(FrameTest, BrowsingForTheFolderRefreshesTheStatus)
 {
     MakeGame(dir, "g");
