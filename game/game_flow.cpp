@@ -171,15 +171,10 @@ void find_base_radar()
     }
 }
 
-void prepare_mission()
+}  // namespace
+
+void Game_PrepareFlight()
 {
-    df::tow_x = 0;
-    set_bytes_zero(df::tow_state.ptr(), 8);
-    set_bytes_zero(df::tow_rope.ptr(), 8);
-    df::night_mission = 0;
-    if (df::flow_word_67508 == 1) df::flow_word_67508 = 0;
-    Video_SetSplitLine(400);
-    Mission_Setup();
     df::pilot_ejected = 0;
     if (df::night_mission) Pal_SaveNight();
     df::target_vehicle_count = 0;
@@ -260,10 +255,8 @@ void prepare_mission()
     CD_PlayTrack(r + 2);
 }
 
-void fly_one_mission()
+bool Game_AfterFlight()
 {
-    prepare_mission();
-    Mission_Run();
     if (df::plane_chosen == 1) df::flow_state = 1;
     if (df::ground_state == 0 && df::abduction < 64) {
         // The flight ended in the air: the aircraft is lost.
@@ -282,18 +275,18 @@ void fly_one_mission()
         df::extinguishers = 0;
         df::extra_tanks = 0;
         df::save_byte_67344 = 0;
-        df::mission_value = 0;
         df::gun_power = 0;
         df::gun_accuracy_bonus = 0;
         set_bytes_zero(df::save_byte_68064.ptr(), 8);
-    } else {
-        --df::carry_over_missions;
+        return true;
     }
+    --df::carry_over_missions;
+    return false;
 }
 
 // What follows a sequence of missions: the campaign's bookkeeping, the
 // debriefing, the turns of an aero contest, and whether the menu comes next.
-void end_of_sequence()
+void Game_EndSequence(bool clear_mission_value)
 {
     const int m = df::game_mode;
     bool finish = false;
@@ -316,11 +309,20 @@ void end_of_sequence()
     if (finish) df::lives = -10;
 
     if (df::lives >= -998) Mission_Debrief();
+    // Mended: the DOS program cleared the mission's value with the spent
+    // bonuses before the debriefing credited it, so no accomplished mission
+    // ever added to the score. The debriefing credits it first.
+    if (clear_mission_value) df::mission_value = 0;
     if (df::night_mission) Pal_Restore();
 
     if (m == 3 && df::lives >= -7) {
         df::flow_state = 0;
-        if (df::lives > 1) df::flow_state = 7;
+        // Mended: the DOS text stored the 7 in flow_state, where the next
+        // write overwrote it, so every player of a contest drew on one pool of
+        // lives and a contest of aircraft lost in the air ended early on the
+        // game-over picture. Each turn starts with the pilots refilled, as a
+        // training flight does.
+        if (df::lives > 1) df::lives = 7;
         df::current_player = Wrap(df::current_player + 1, 0, df::player_count - 1);
         df::aero_start_x = df::base_left_x - 500 + Rand(1200);
         df::briefed_mission = -1;
@@ -342,6 +344,24 @@ void end_of_sequence()
         EndGame_Screen();
     else
         df::flow_state = 2;
+}
+
+namespace {
+
+// One attempt at a mission: set-up, flight, the bookkeeping after it. True
+// when the mission's value is to be cleared after the debriefing.
+bool fly_one_mission()
+{
+    df::tow_x = 0;
+    set_bytes_zero(df::tow_state.ptr(), 8);
+    set_bytes_zero(df::tow_rope.ptr(), 8);
+    df::night_mission = 0;
+    if (df::flow_word_67508 == 1) df::flow_word_67508 = 0;
+    Video_SetSplitLine(400);
+    Mission_Setup();
+    Game_PrepareFlight();
+    Mission_Run();
+    return Game_AfterFlight();
 }
 
 }  // namespace
@@ -371,7 +391,9 @@ void Game_Run()
         df::transport_call_x = 0;
         df::transport_active = 0;
 
-        while (df::lives > 0 && df::mission_number < 200 && df::flow_state == 0) fly_one_mission();
+        bool clear_mission_value = false;
+        while (df::lives > 0 && df::mission_number < 200 && df::flow_state == 0)
+            clear_mission_value = fly_one_mission();
 
         if (df::cd_music_on) CD_Stop();
         df::message_count = 0;
@@ -380,7 +402,7 @@ void Game_Run()
         Video_FlipPage();
         Sound_StopAll();
 
-        end_of_sequence();
+        Game_EndSequence(clear_mission_value);
 
         df::spin_counter = 1;
         WaitKey_Release();

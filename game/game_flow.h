@@ -22,6 +22,14 @@ void Game_Run();
 // The data that stays in memory for the whole run: the game data text file,
 // the start-up table, the main sprite bank and the plane data files.
 void Game_LoadStartupData();
+// The outer loop's pieces around one flight: the state of a new attempt once
+// the mission is set up (target vehicles, base radar, ground crew, music);
+// the bookkeeping after the flight (loss of the aircraft, wear, the spent
+// bonuses; true when the mission's value is to be cleared after the
+// debriefing); and what follows a sequence of missions.
+void Game_PrepareFlight();
+bool Game_AfterFlight();
+void Game_EndSequence(bool clear_mission_value);
 
 // --- mission set-up and briefing --------------------------------------------
 

@@ -104,8 +104,8 @@ void credit_mission()
         df::player_scores[p] = static_cast<int32_t>(static_cast<uint32_t>(df::player_scores[p]) +
                                                     static_cast<uint32_t>(df::mission_value) * static_cast<uint32_t>(m));
     draw_score_line(80, line);
-    // The game drew the multiplier 2 lines below the points, over them; it
-    // goes one text line lower here.
+    // Mended: the game drew the multiplier 2 lines below the points, over
+    // them; it goes one text line lower here.
     if (m > 1) draw_score_line(90, df::multiplier_text.get() + decimal(m) + df::message_texts[70]);
 }
 

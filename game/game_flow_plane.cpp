@@ -129,13 +129,16 @@ void draw_page(bool first)
     df::picture_palette_mode = 0;
     df::page_redraw = 0;
     df::fade_target_colour = 6;
-    Pal_Fade(64, 128, 0, 16);
+    // The page's colours, 64 to 191, fade out and in around the redraw, as
+    // the weapon screen's do (the DOS call here named 64 and 128 as first
+    // colour and count).
+    Pal_Fade(64, 192, 0, 16);
     Pic_LoadPax(df::hangar_picture_name, 0, 0);
     highlight_x = -1;  // the picture under the old highlight is gone
     if (first) Pal_Fade(0, 128, 1, 32);
     Zone_Clear();
     draw_grid();
-    Pal_Fade(64, 128, 1, 16);
+    Pal_Fade(64, 192, 1, 16);
     if (training() || aero_contest()) {
         df::info_text.str()[0] = 0;
         SelectScreen_DrawInfoBox(0);
@@ -390,7 +393,8 @@ void load_setup_table()
         g_HeliHD = static_cast<uint8_t*>(std::calloc(HELI_HD_SIZE, 1));
         if (!g_HeliHD) FatalError(path.c_str(), ": out of memory", 6);
     }
-    // A short file leaves zeros, not the previous plane's words, in the table.
+    // Mended: the DOS program read over the last plane's table, so a short
+    // file left that plane's words after its own. The words a file lacks are 0.
     std::memset(g_HeliHD, 0, HELI_HD_READ);
     (void)std::fread(g_HeliHD, 1, HELI_HD_READ, f);
     for (int i = 0; i < HELI_HD_READ; i += 4) {
@@ -557,6 +561,14 @@ void PlaneSelect_Screen()
         if (try_choice()) break;
         if (df::page_redraw) draw_page(false);
     }
+    // Mended: the hangar's fades go to colour 6; left so, every later fade
+    // (the briefing's, the end screens') would end on that colour, not black.
     df::fade_target_colour = 0;
+    // Mended: the hangar's pages load their picture without its palette and
+    // the DOS program left it so, so every later picture (the end screens,
+    // the menu, the story and the briefing) came up without its colours,
+    // black on a newcomer's screen. The screens after the hangar load their
+    // palettes again.
+    df::picture_palette_mode = 1;
     set_up_chosen_plane();
 }

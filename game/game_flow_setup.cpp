@@ -147,6 +147,15 @@ void decode_mission_words()
 
 void print_centred(int y, const char* text) { Text_DrawSmall(160 - Text_WidthSmall(text) / 2, y, text, 0); }
 
+// The briefing's hint that F1..F10 save the campaign: its first 36 characters.
+void print_save_hint(int y)
+{
+    char hint[37];
+    std::memcpy(hint, df::save_hint_text.str(), 36);
+    hint[36] = 0;
+    print_centred(y, hint);
+}
+
 void print_briefing_text()
 {
     char text[320];
@@ -207,10 +216,7 @@ void show_briefing_screen(const char* story)
     df::walker_y = 992;
 
     if (df::save_allowed && df::mission_number != 0 && df::game_mode == 0) {
-        char hint[37];
-        std::memcpy(hint, df::save_hint_text.str(), 36);
-        hint[36] = 0;
-        print_centred(140, hint);
+        print_save_hint(140);
         df::ground_unit_count = 0;
     }
     print_briefing_text();
@@ -231,6 +237,28 @@ int held_function_key()
     for (int k = 0; k < 10; ++k)
         if (df::key_down[0x3B + k]) return k + 1;
     return 0;
+}
+
+// Mended: a function key whose slot has no file name (F10 makes the name's
+// digit a ':') saved nothing and said nothing, and the player went on
+// believing the game saved. The briefing stays up with its save prompt on
+// the top line until a key that saves or one that does not ask to save.
+int refuse_unnamed_slots(int slot)
+{
+    char name[80];
+    while (slot != 0 && !SaveGame_FileName(slot, name, sizeof name)) {
+        print_save_hint(4);
+        for (;;) {
+            Input_ReadControls();
+            bool held = df::fire_held != 0;
+            for (int k = 0; k < 128 && !held; ++k) held = df::key_down[k] != 0;
+            if (!held) break;
+            Video_WaitVSync();
+        }
+        WaitKey_Press();
+        slot = held_function_key();
+    }
+    return slot;
 }
 
 void resupply_weapons()
@@ -380,7 +408,6 @@ void Mission_ResetState()
             df::payload_weight = df::rack_load[r] * e;
         }
         df::payload_weight += idiv_rz(df::rack_load[r] * e, u, place);
-        df::weapon_stock[w] -= idiv_rz(taken, u, place);
         if (kind == 5) {
             df::fuel_capacity += df::extra_tank_fuel;
             df::payload_weight += df::extra_tank_fuel / 4;
@@ -390,6 +417,11 @@ void Mission_ResetState()
             df::payload_weight = df::payload_weight - idiv_rz(df::rack_load[r] * e, u, place) + 100;
             df::rack_load[r] = 10;
         }
+        // Mended: the DOS program took the whole load from the stores before a
+        // commando limit or a single extra tank cut the rack down, and only
+        // the rack's own load came back, so each loading lost the rest. Only
+        // what the rack keeps leaves the stores.
+        df::weapon_stock[w] -= idiv_rz(std::min<int>(taken, df::rack_load[r]), u, place);
     }
     df::rack_lift_figure = static_cast<int32_t>((df::rack_max_weight[1] + df::rack_max_weight[0]) / 1.5);
     df::fuel = df::extra_tanks * 1000 + df::fuel_capacity;
@@ -511,8 +543,11 @@ void Mission_LoadBriefing()
     show_briefing_screen(story);
 
     WaitKey_Press();
-    const int slot = held_function_key();
-    if (df::save_allowed && df::mission_number != 0 && df::game_mode == 0 && slot != 0) SaveGame_Write(slot);
+    int slot = held_function_key();
+    if (df::save_allowed && df::mission_number != 0 && df::game_mode == 0 && slot != 0) {
+        slot = refuse_unnamed_slots(slot);
+        if (slot != 0) SaveGame_Write(slot);
+    }
     if (!df::plane_chosen) Pal_Fade(0, 256, 0, 32);
 
     resupply_weapons();
@@ -555,10 +590,14 @@ void set_racks()
 {
     if (df::game_mode == 3) {
         const int w3 = mission_word(3);
+        // Mended: the record's weapon number indexed the unit table unchecked,
+        // reading other fields or past the image; one outside the tables leaves
+        // the racks empty.
+        const int w = df::default_rack_weapons[3];
         for (int r = 0; r < 2; ++r) {
-            if (w3 >= 1 && w3 <= 1999) {
-                df::rack_weapon[r] = df::default_rack_weapons[3];
-                df::rack_load[r] = df::weapon_units[df::default_rack_weapons[3]];
+            if (w3 >= 1 && w3 <= 1999 && rack_weapon_valid(w)) {
+                df::rack_weapon[r] = w;
+                df::rack_load[r] = df::weapon_units[w];
             } else {
                 df::rack_load[r] = 0;
             }

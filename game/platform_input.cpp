@@ -28,6 +28,9 @@ constexpr int k_axis_band = 16384;
 // Buttons of the last joystick poll: bit 0 and bit 1.
 int s_joy_buttons = 0;
 
+// The autothrottle key was down at the last poll of the controls.
+bool s_autothrottle_polled = false;
+
 // The key flag of a configuration word: whatever key the word names.
 int16_t key_flag(uint16_t scancode) { return df::key_down[scancode]; }
 
@@ -94,7 +97,7 @@ void Kbd_ISR(uint8_t b)
     df::held_agile = key_flag(df::cfg_key_agile);
     df::held_undercarriage = key_flag(df::cfg_key_undercarriage);
     df::held_pause = key_flag(df::cfg_key_pause);
-    df::held_autothrottle = key_flag(df::cfg_key_autothrottle);
+    df::held_autothrottle = key_flag(df::cfg_key_autothrottle) && !s_autothrottle_polled ? 1 : 0;
     df::held_briefing = key_flag(df::cfg_key_briefing);
     df::held_self_destruct = key_flag(df::cfg_key_self_destruct);
     df::held_rotate_acw = key_flag(df::cfg_key_rotate_acw);
@@ -113,6 +116,7 @@ void Kbd_ISR(uint8_t b)
 void Kbd_Install()
 {
     std::memset(df::key_down.ptr(), 0, df::key_down.width);
+    s_autothrottle_polled = false;
     host_set_kbd_handler(Kbd_ISR);
 }
 
@@ -158,6 +162,14 @@ int Joystick_GetButtons() { return s_joy_buttons; }
 int Input_ReadControls()
 {
     df::any_control = 0;
+    // Mended: the autothrottle key counts as held at the first poll after
+    // its press only, so a press switches the autothrottle once. The DOS
+    // program's cockpit switched it on every frame the key stayed down (the
+    // control dispatch clears the word that should have stopped it), and a
+    // press of a few frames ended where it began.
+    const bool autothrottle_down = df::key_down[df::cfg_key_autothrottle] != 0;
+    if (s_autothrottle_polled && autothrottle_down) df::held_autothrottle = 0;
+    s_autothrottle_polled = autothrottle_down;
     bool fire = df::held_fire_guns != 0;
     if (df::joystick_on != 0) {
         Joystick_Poll();

@@ -165,8 +165,11 @@ void Debris_Spawn()
 {
     if (df::debris_spawned != 0) return;
     df::debris_spawned = 1;
-    const int world_x = df::camera_x + df::player_screen_x;
-    const int world_y = df::camera_y + df::player_screen_y;
+    // Mended: the pieces fly from the aircraft's own world position, set
+    // before the frame swaps in the parachuting pilot's view. Camera plus
+    // screen position, which the DOS program read, is the pilot's then.
+    const int world_x = df::player_world_x;
+    const int world_y = df::player_world_y;
     const int vx = df::player_vx;
     df::projectile_count = Rand(6) + 4;
     for (int i = 0; i < df::projectile_count; ++i) {

@@ -96,6 +96,10 @@ void arm_dispenser(int type)
     }
 }
 
+// A commando starts at frame 0 whoever lets it go. Mended: the rack's
+// release in the DOS program set no frame and left the slot's old one, which
+// could skip the commando's wait or start it mid-fall; frame 0 is what the
+// other aircraft's commando release sets.
 void commando_slot(int s)
 {
     Projectile_Init();
@@ -271,6 +275,25 @@ void right_rack()
 {
     if (rack_can_fire(1)) fire_rack(1);
     clear_requests();
+}
+
+// A drop tank still on its rack whose key is held down.
+bool tank_key_held(int side)
+{
+    const int latch = side == 0 ? int(df::fire_left_latch) : int(df::fire_right_latch);
+    return latch != 0 && rack_carries_tank(side) && df::rack_load[side] >= 1;
+}
+
+// Mended: the tank leaves once it has been held for ten releases (five
+// frames), and the count starts again only when the keys are let go. The DOS
+// program counted only the frames with a fresh request, one per press, and
+// let the count fall back on the next frame: a player holding the key (or
+// tapping it) never dropped the tank. A held tank key now asks again on
+// every frame.
+void renew_tank_requests()
+{
+    if (!df::left_weapon_request && tank_key_held(0)) df::left_weapon_request = 1;
+    if (!df::right_weapon_request && tank_key_held(1)) df::right_weapon_request = 1;
 }
 
 void burning_craters()
@@ -475,12 +498,14 @@ void Weapon_FireGuided()
     const int s = new_slot();
     const int guidance = weapon_param(w, 3);
     if (guidance < 1) {
+        // Kept: without a lock in range the press is refused (column_trigger
+        // stops the release), but the slot is filled and the launch sounds
+        // all the same: the player hears the press. Left uncounted, the slot
+        // is taken by the next release. A dispenser does not look at the
+        // word and lets the missile go without a lock.
         const int a = rack_id(0), b = rack_id(1);
         const int burn = std::max(a >= 0 ? int(weapon_table::burn[a]) : 0, b >= 0 ? int(weapon_table::burn[b]) : 0);
-        if (df::locked_target < 0 || df::lock_distance > std::max(640, 32 * burn)) {
-            df::column_trigger = 1;
-            return;
-        }
+        if (df::locked_target < 0 || df::lock_distance > std::max(640, 32 * burn)) df::column_trigger = 1;
         if (guidance == 0) df::proj_lock[s] = df::locked_target + 1;
     }
     Projectile_Init();
@@ -603,10 +628,12 @@ void dispense(int armed, int porcupine)
     df::column_trigger = 0;
     int kind = 7;
     if (porcupine) {
+        // Mended (a fault of this port): the Porcupine launches each missile,
+        // with or without a lock; one without a lock flies on its course with
+        // its proximity fuse. The port turned it away after the rack count
+        // and the sound were spent, and the rack emptied with nothing in the air.
         Weapon_FireGuided();
         kind = 2;
-        // A submunition refused for want of a lock was never started.
-        if (df::column_trigger != 0) return;
     } else {
         df::release_type = 9;
         Weapon_LaunchBallistic();
@@ -633,6 +660,7 @@ void Weapons_Keys()
     // only the second release of its own key press.
     df::released_this_frame = 0;
     if (df::eject_state == 0 && df::crashed == 0) {
+        renew_tank_requests();
         if (df::left_weapon_request) {
             if (!gear_matches()) {
                 clear_requests();

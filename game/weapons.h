@@ -51,9 +51,6 @@ void cruise_terrain();
 void step_frame();
 // v moved by a random spread of up to k each way, kept within -16..16.
 int clamp_reroll(int v, int k);
-// A blast on the structure whose column is the image word at column_offset
-// (the offset of the field that holds it) and whose row is `row`.
-void structure_hit(unsigned column_offset, int row, int score);
 // The projectile slots are parallel tables of this many entries.
 inline constexpr int PROJECTILE_SLOTS = 21;
 

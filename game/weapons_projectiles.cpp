@@ -84,13 +84,15 @@ void detonate_still(int x, int y)
     df::cur_x = DEAD;
 }
 
-// A bouncing bomb skips off water.
+// A bouncing bomb skips off water while it still moves up or down; one that
+// has come to skim level bursts like any other weapon. Mended: this port let
+// a level bomb skip too, and it skimmed the water for ever.
+bool skips(int tile) { return df::cur_kind == 3 && tile == 130 && df::cur_vy != 0; }
+
 void skip()
 {
-    if (df::cur_vy != 0) {
-        const int r = Rand(1);
-        df::cur_vy = df::cur_vy >= r ? Rand(1) - df::cur_vy : 0;
-    }
+    const int r = Rand(1);
+    df::cur_vy = df::cur_vy >= r ? Rand(1) - df::cur_vy : 0;
     df::cur_y = std::min<int>(df::cur_y, 999);
 }
 
@@ -240,6 +242,8 @@ void low_level(int s)
         df::want_dx = Sign(aim - x);
         df::want_dy = y < 940 ? 1 : 0;
         if (df::cur_airburst == 2 && df::cur_vy > 4) df::cur_guidance = 4;
+        // Only over the target (19 pixels) does it dive straight at the
+        // ground there; between 20 and 79 it flies on by its frame.
         if (std::abs(aim - x) <= 19 && aim > 0) {
             df::want_dx = 0;
             df::want_dy = 1;
@@ -364,7 +368,13 @@ void guide(int s)
         Projectile_LgbCluster();
         break;
     case 12:
-        if (df::proj_lock[s] > 0 && targets_present()) {
+        // Mended: mode 12 homes when the player holds a lock, and a weapon
+        // without a lock word of its own takes that lock. The lock word is
+        // written only for guidance 0, so the DOS program's mode-12 weapon
+        // met its homing without one, read the word before the enemy
+        // aircraft's x as a target and burst or flew blind.
+        if (df::locked_target >= 0 && targets_present()) {
+            if (df::proj_lock[s] == 0) df::proj_lock[s] = df::locked_target + 1;
             Projectile_HomeAir();
         } else {
             Projectile_AimMissionTarget();
@@ -381,12 +391,15 @@ void commando_frame(int s)
 {
     const int frame = df::cur_frame;
     if (frame < 10) {
+        // The commando stands still for ten frames where it was let go (the
+        // transport lets its paratroopers go at its door) and the release
+        // words are aimed at the transport's door. Mended: this port used to
+        // move every commando there, so the player's own commando weapon
+        // jumped to the transport, or to world (52, 9) when none flew.
         df::cur_vx = 0;
         df::cur_vy = 0;
         df::launch_x = df::transport_x + 2 * frame + 52;
         df::launch_y = df::transport_y + 9;
-        df::cur_x = df::launch_x;
-        df::cur_y = df::launch_y;
         df::proj_blast_w[s] = 474 + frame % 3;
         df::cur_frame = frame + 1;
         return;
@@ -441,7 +454,7 @@ void touch_ground()
     if (tile <= 126) return;
     if (df::cur_ground_mode == 2) {
         if (y >= 981) detonate(x, 1007, 5);
-    } else if (df::cur_kind == 3 && tile == 130) {
+    } else if (skips(tile)) {
         skip();
     } else if (df::cur_kind == 10 && df::commando_count < 10 && df::commando_count >= 0) {
         land_commando();
@@ -478,7 +491,7 @@ void ground_line()
 {
     if (!alive()) return;
     if (df::cur_y >= 981 && df::cur_tile > 126) {
-        if (df::cur_kind == 3 && df::cur_tile == 130) skip();
+        if (skips(df::cur_tile)) skip();
         else if (df::cur_ground_mode == 2) detonate(df::cur_x, 1007, 5);
         else detonate(df::cur_x, df::cur_y, 1);
     }
@@ -703,6 +716,8 @@ void Projectile_LgbCluster()
         df::proj_ground_mode[n] = weapon_table::numbers[6 * c + 5];
         df::proj_vx[n] = clamp_reroll(df::cur_vx, 8);
         df::proj_vy[n] = clamp_reroll(df::cur_vy, 4);
+        // Mended: a bomblet remembers no target and holds no lock; what its
+        // slot held from an earlier projectile would steer it.
         df::proj_target_x[n] = 0;
         df::proj_target_y[n] = 0;
         df::proj_lock[n] = 0;
@@ -749,23 +764,4 @@ int clamp_reroll(int v, int k)
     if (roll() <= 16 && roll() < -16) return -16;
     if (roll() > 16) return 16;
     return roll();
-}
-
-void structure_hit(unsigned column_offset, int row, int score)
-{
-    const int c = dseg_i32(column_offset);
-    if (c <= 0) return;
-    const int reach = 12 * df::blast_columns;
-    const bool near = std::abs(df::blast_centre_x - 16 * c) <= reach && std::abs(df::blast_centre_y - 16 * row) <= reach &&
-                      df::blast_w > 15;
-    if (!near && Map_GetTileAttr(c, row + 1, 0) > 126) return;
-    const int n = df::secondary_explosions;
-    if (n >= 0 && n < 32) {
-        df::secondary_x[n] = 16 * c;
-        df::secondary_y[n] = 16 * row;
-        df::secondary_strength[n] = 500;
-        df::secondary_explosions = n + 1;
-    }
-    dseg_set_i32(column_offset, 0);
-    df::player_scores[Clamp(df::current_player, 0, 7)] += score;
 }

@@ -304,6 +304,9 @@ void WeaponSelect_DrawInfo()
     const int side = df::fire_side == 1 ? 1 : 0;
     if (df::rack_load[side] == 0 && stock > 0) text += df::message_texts[k_msg_rack_empty];
     df::info_text.set(text.c_str());
+    // Kept: the line counter set to 0 here is set to 3 by the box routine
+    // at once, so the lines start at y 25, inside the box cleared at 23..51
+    // (at y 7 they would stand over the picture above it).
     df::briefing_row = 0;
     SelectScreen_DrawInfoBox(0);
 }

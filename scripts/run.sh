@@ -5,4 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup-deps.sh"
 RZ_BUILD_DIR="${RZ_BUILD_DIR:-$root/build}" "$root/scripts/build.sh" -DRZ_BUILD_TESTS=OFF -DRZ_BUILD_BENCH=OFF
-exec "${RZ_BUILD_DIR:-$root/build}/bin/Talonvane" "$@"
+bin="${RZ_BUILD_DIR:-$root/build}/bin"
+# The launcher's default game folder is Game beside it: without one, it gets the demo game.
+[ -e "$bin/Game" ] || "$bin/make_demo_game" "$bin/Game"
+exec "$bin/Talonvane" "$@"

@@ -236,6 +236,23 @@ TEST_F(Debrief, ScoreArithmetic)
     }
 }
 
+// A multiplier above 1 gets its own line, a text line below the points (the
+// DOS program drew it 2 lines lower, over them); a multiplier of 1 none.
+TEST_F(Debrief, TheMultiplierLineStandsBelowThePoints)
+{
+    for (const int difficulty : {0, 2}) {
+        std::memset(vram, 0, VRAM_SIZE);
+        df::game_mode = 0;
+        df::mission_result = 2;
+        df::mission_value = 3000;
+        df::difficulty = difficulty;
+        df::current_player = 0;
+        Mission_Debrief();
+        EXPECT_TRUE(inked(df::draw_page_base, 80 + 5)) << difficulty;
+        EXPECT_EQ(inked(df::draw_page_base, 90 + 5), difficulty > 0) << difficulty;
+    }
+}
+
 // The comment: the chosen line gets a blank when it does not end in one, is
 // drawn after a blank onto the other page, and an ejection puts the aircraft
 // back on the ground for the outer loop.

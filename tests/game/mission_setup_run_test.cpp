@@ -9,50 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "debrief_files.h"
+#include "flow_files.h"
 #include "mission_game.h"
 #include "pic_writer.h"
 #include "png_reader.h"
 #include "key_scripts.h"
 #include "process.h"
+#include "shown_picture.h"
 #include "temp_dir.h"
-
-namespace {
-
-// The colour a palette entry shows: 8-bit file components kept as 6 bits by
-// the game, widened again by the DAC.
-uint32_t shown(const Palette64& palette, uint8_t index)
-{
-    auto widen = [](uint8_t c8) {
-        const uint32_t c = c8 / 4;
-        return (c << 2) | (c >> 4);
-    };
-    const Rgb8& c = palette[index];
-    return widen(c.r) << 16 | widen(c.g) << 8 | widen(c.b);
-}
-
-// Whether screen lines first..last show picture rows from `row` on.
-bool shows_rows(const RgbImage& img, const std::vector<uint8_t>& pixels, const Palette64& palette, int first,
-                int last, int row)
-{
-    if (img.pixels.empty()) return false;
-    for (int y = first; y <= last; ++y)
-        for (int x = 0; x < 320; ++x)
-            if (img.at(x, y) != shown(palette, pixels[size_t(row + y - first) * 320 + size_t(x)])) return false;
-    return true;
-}
-
-std::vector<RgbImage> snapshots(const TempDir& dir)
-{
-    std::vector<RgbImage> out;
-    for (int i = 0; i < 10000; ++i) {
-        RgbImage s = read_snapshot(dir, i);
-        if (s.pixels.empty()) break;
-        out.push_back(std::move(s));
-    }
-    return out;
-}
-
-}  // namespace
 
 TEST(CampaignRun, StoryBriefingAndHangarThenTheMission)
 {
@@ -97,4 +62,49 @@ TEST(CampaignRun, ChaosFromTheMainMenu)
         const ProcessResult r = run_chaos_game(game, seed, 60, keys, 90);
         EXPECT_EQ(r.status, 0) << "seed " << seed << "\n" << r.err;
     }
+}
+
+// The hangar loads its pages without their palette. After it, a flight whose
+// pilot self-destructs in the air (S), its end screen and the main menu of a
+// new game, then the new campaign's story and briefing: each picture shows
+// through its own palette, none black.
+TEST(CampaignRun, PicturesAfterTheHangarShowTheirColours)
+{
+    TempDir game, snaps;
+    write_mission_game(game);
+    // Enter through the menu, the story, the briefing and the hangar; full
+    // throttle; S while airborne (the flight lifts off about 19 s in); the
+    // menu is back about 35 s in: Enter, the story, Enter, the briefing.
+    std::string keys = "1.2:1C,5.0:1C,9.0:1C,13.0:1C,15.0:0B";
+    for (int t = 18; t <= 25; ++t) keys += "," + std::to_string(t) + ":1F";
+    keys += ",38:1C,42:1C";
+    const EnvList env{{"RZ_VCLOCK", "1"},          {"RZ_FAST", "1"},
+                      {"RZ_KEYS", keys},             {"RZ_QUIT_AFTER", "48"},
+                      {"RZ_SEED", "3"},              {"RZ_TRACE", "1000000"},
+                      {"RZ_SNAPSHOT_DIR", snaps.path()}, {"RZ_SNAPSHOT_MS", "250"}};
+    const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+
+    const std::vector<RgbImage> shots = snapshots(snaps);
+    ASSERT_GT(shots.size(), 180u);
+    const FlowGame flow;
+    const Palette64 menu_pal = test_palette(7), story_pal = test_palette(21), brief_pal = test_palette(11);
+    // From 14 s on, after the hangar.
+    int end_screens = 0, menus = 0, stories = 0, briefings = 0;
+    for (size_t i = 14 * 4; i < shots.size(); ++i) {
+        const RgbImage& s = shots[i];
+        // An end picture is one plain colour; the comment is written over its top.
+        for (int n = 0; n <= 6; ++n) {
+            const uint32_t c = shown(test_palette(40 + uint32_t(n)), end_picture_pixels(n)[0]);
+            if (s.at(5, 150) == c && s.at(300, 100) == c && s.at(160, 170) == c) ++end_screens;
+        }
+        if (shows_rows(s, flow.menu_pixels, menu_pal, 100, 219, 80)) ++menus;
+        if (menus > 0 && shows_rows(s, story_pixels(), story_pal, 120, 219, 100)) ++stories;
+        if (stories > 0 && shows_rows(s, briefing_pixels(), brief_pal, 190, 219, 170)) ++briefings;
+    }
+    EXPECT_GE(end_screens, 1);
+    EXPECT_GE(menus, 1);
+    EXPECT_GE(stories, 1);
+    EXPECT_GE(briefings, 1);
 }

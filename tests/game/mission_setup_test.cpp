@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dseg_fields.h"
 #include "exit_capture.h"
@@ -115,6 +116,46 @@ TEST(Racks, ExtraTanksCamerasAndLimitedKinds)
     Mission_ResetState();
     EXPECT_EQ(df::rack_load[0], 3);
     EXPECT_EQ(df::payload_weight, 3 * 2 + 3 * 2 / 1);
+}
+
+// Loading and giving back what was not used leaves the stores as they were,
+// also where the rack keeps less than the load it was offered: the commando
+// kind stops at the plane's own limit, an extra tank rack carries one tank.
+TEST(Racks, LoadingAndReturningKeepsTheStoresWhole)
+{
+    struct Case {
+        const char* what;
+        Weapon weapon;
+        int slots, kind10_limit;
+        int rack_keeps;
+    };
+    const Case cases[] = {
+        {"commandos over the limit", {10, 1, 2, 9, 9}, 5, 3, 3},
+        {"commandos of 2 units over the limit", {10, 2, 2, 9, 9}, 5, 4, 4},
+        {"commandos under the limit", {10, 1, 2, 9, 2}, 5, 3, 2},
+        {"extra tank on two slots", {5, 1, 20, 1, 3}, 2, 0, 1},
+        {"extra tank on one slot", {5, 1, 20, 1, 3}, 1, 0, 1},
+        {"cameras", {4, 2, 10, 5, 9}, 1, 0, 10},
+        {"bombs", {1, 4, 10, 2, 5}, 2, 0, 16},
+    };
+    for (const Case& c : cases) {
+        std::memset(g_dseg, 0, sizeof g_dseg);
+        df::spare_lift = 100;
+        df::kind10_limit = c.kind10_limit;
+        put_weapon(3, c.weapon);
+        put_weapon(7, {0, 1, 1, 0, 0});
+        df::rack_weapon[0] = 3;
+        df::rack_weapon[1] = 7;
+        df::rack_slots[0] = c.slots;
+        df::rack_max_weight[0] = 100;
+        for (int round = 1; round <= 2; ++round) {
+            Mission_ResetState();
+            EXPECT_EQ(df::rack_load[0], c.rack_keeps) << c.what;
+            EXPECT_EQ(df::weapon_stock[3] + df::rack_load[0] / c.weapon.units, c.weapon.stock) << c.what << " load " << round;
+            Weapons_ReturnUnused();
+            EXPECT_EQ(df::weapon_stock[3], c.weapon.stock) << c.what << " return " << round;
+        }
+    }
 }
 
 TEST(Racks, AWeaponNumberOutsideTheTablesLeavesTheRackEmpty)
@@ -318,6 +359,63 @@ TEST_F(Briefing, ReadsTheRecordAndDecodesItsWords)
 
 }
 
+// The enemy airfield of a campaign mission: column word 26 (1..1999), row
+// word 27, given in pixels when above 63. Other columns leave the last one.
+TEST_F(Briefing, TheEnemyAirfieldComesFromWords26And27)
+{
+    struct Case {
+        int w26, w27, col, row;
+    };
+    const Case cases[] = {{5, 30, 5, 30},    {5, 63, 5, 63},   {5, 64, 5, 4},
+                          {1999, 100, 1999, 6}, {0, 30, -7, -7}, {2000, 30, -7, -7}};
+    std::vector<MissionRecord> records;
+    std::string keys;
+    for (const Case& c : cases) {
+        MissionRecord m;
+        m.map = "FIELD";
+        m.words[26] = uint16_t(c.w26);
+        m.words[27] = uint16_t(c.w27);
+        records.push_back(m);
+        keys += (keys.empty() ? "" : ",") + std::to_string(3 + 4 * (records.size() - 1)) + ":1C";
+    }
+    write_mission_file(game, 0, records);
+    start(keys.c_str());
+    for (size_t k = 0; k < records.size(); ++k) {
+        const Case& c = cases[k];
+        df::enemy_pad_col = -7;
+        df::enemy_pad_row = -7;
+        df::mission_number = int(k);
+        Mission_LoadBriefing();
+        EXPECT_EQ(df::enemy_pad_col, c.col) << c.w26 << "," << c.w27;
+        EXPECT_EQ(df::enemy_pad_row, c.row) << c.w26 << "," << c.w27;
+    }
+}
+
+// A briefing without a night word still turns night once in 21 draws.
+TEST_F(Briefing, SomeMissionsTurnNightByChance)
+{
+    MissionRecord m;
+    m.map = "FIELD";
+    write_mission_file(game, 0, {m});
+    std::string keys;
+    const int briefings = 80;
+    for (int k = 0; k < briefings; ++k) keys += (k ? "," : "") + std::to_string(3 + 4 * k) + ":1C";
+    start(keys.c_str());
+    int nights = 0;
+    for (int k = 0; k < briefings; ++k) {
+        df::night_flag = 0;
+        df::night_request = 0;
+        df::storm = 0;
+        df::rand_seed = uint32_t(k + 1);
+        df::mission_number = 0;
+        df::briefed_mission = -1;
+        Mission_LoadBriefing();
+        nights += df::night_flag;
+    }
+    EXPECT_GT(nights, 0);
+    EXPECT_LT(nights, briefings / 4);
+}
+
 TEST_F(Briefing, AnEmptyTilesetKeepsTheLastOneAndResupplyCarriesTenths)
 {
     MissionRecord m;
@@ -363,15 +461,33 @@ TEST_F(Briefing, TheNightFlagStaysForLaterMissions)
     EXPECT_EQ(df::night_mission, 0);
 }
 
-TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
+namespace {
+
+// Two missions of the map FIELD, each with a story screen: saving is offered
+// at the second one's briefing.
+const std::string k_tale = "Line one of the tale.\nLine two.\n";
+void write_story_missions(const TempDir& game)
 {
     MissionRecord m;
     m.map = "FIELD";
     m.story = "tale.txt";
     StoryFile story;
-    story.text = "Line one of the tale.\nLine two.\n";
+    story.text = k_tale;
     write_story_file(game, "TALE.TXT", story);
     write_mission_file(game, 0, {m, m});
+}
+
+bool saved_in_slot(const TempDir& game, int slot)
+{
+    char name[80];
+    return SaveGame_FileName(slot, name, sizeof name) && file_exists(game / name);
+}
+
+}  // namespace
+
+TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
+{
+    write_story_missions(game);
     // Enter leaves the story; at the briefing F3 is held down, then Enter.
     start("2.5:1C,6.0:3Dp,6.5:1C");
     df::mission_number = 1;
@@ -381,10 +497,31 @@ TEST_F(Briefing, AStoryScreenAllowsSavingWithAFunctionKey)
     EXPECT_EQ(df::runway_search_row, 24);
     EXPECT_EQ(df::last_system_hit, 3);
     EXPECT_EQ(df::briefing_row, 32);
-    EXPECT_EQ(df::text_work.get(), "\n" + story.text);   // the numbers' line end comes first
-    char name[80];
-    ASSERT_TRUE(SaveGame_FileName(3, name, sizeof name));
-    EXPECT_TRUE(file_exists(game / name)) << name;
+    EXPECT_EQ(df::text_work.get(), "\n" + k_tale);   // the numbers' line end comes first
+    EXPECT_TRUE(saved_in_slot(game, 3));
+}
+
+// The campaign's first mission offers no saving, story screen or not.
+TEST_F(Briefing, TheFirstMissionSavesNothing)
+{
+    write_story_missions(game);
+    start("2.5:1C,6.0:3Dp,6.5:1C");
+    df::mission_number = 0;
+    Mission_LoadBriefing();
+    EXPECT_EQ(df::save_allowed, 1);
+    EXPECT_FALSE(saved_in_slot(game, 3));
+}
+
+// F10's slot has no file name: the briefing refuses it and waits for another
+// key; F3 then saves to slot 3. (What the player sees: WholeGame.)
+TEST_F(Briefing, TheSlotWithoutAFileNameIsRefusedAndAnotherKeySaves)
+{
+    write_story_missions(game);
+    start("2.5:1C,6.0:44p,6.5:1C,7.0:44r,8.0:3Dp,8.5:1C");
+    df::mission_number = 1;
+    Mission_LoadBriefing();
+    EXPECT_FALSE(file_exists(game / "SAVEGAM.SA:"));
+    EXPECT_TRUE(saved_in_slot(game, 3));
 }
 
 TEST_F(Briefing, MissingFilesStopWithTheImagesMessages)
@@ -449,4 +586,33 @@ TEST(MissionSetupOnTheMap, StartsOnTheRunwayWithTheTablesAndRacksReady)
     EXPECT_GT(df::rack_load[0], 0);
     EXPECT_EQ(df::fuel, df::fuel_capacity + df::extra_tanks * 1000);
     stop_mission_in_process();
+}
+
+// In the aero contest both racks take the record's fourth weapon; a damaged
+// record's number outside the weapon tables leaves them empty and the game
+// goes on.
+TEST(MissionSetupOnTheMap, AnAeroRecordsRackWeaponOutsideTheTablesLeavesTheRacksEmpty)
+{
+    for (const int w : {1, 59, 60, 3556, 60000}) {
+        SCOPED_TRACE(w);
+        TempDir game;
+        MissionGame missions;
+        for (MissionRecord& heat : missions.aero) {
+            heat.racks[3] = uint16_t(w);
+            heat.words[3] = 30;   // the row of the gates: the racks are loaded
+        }
+        write_mission_game(game, missions);
+        ASSERT_TRUE(start_mission_in_process(game, 3));
+        const bool valid = w < 60;
+        if (w == 1) {
+            EXPECT_GT(df::weapon_units[1], 0);
+        }
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_EQ(df::rack_load[r], valid ? int(df::weapon_units[w]) : 0) << r;
+            if (valid) {
+                EXPECT_EQ(df::rack_weapon[r], w) << r;
+            }
+        }
+        stop_mission_in_process();
+    }
 }

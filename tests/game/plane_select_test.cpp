@@ -41,9 +41,11 @@ struct Player {
     int polls = 0;
     int presents = 0;
     uint8_t held = 0;
+    std::function<void()> each_present;   // a look at every present, not only at the polls
 
     void on_present()
     {
+        if (each_present) each_present();
         if (++presents > 20000) {
             std::fprintf(stderr, "the plane screen never ended\n");
             std::_Exit(3);
@@ -126,9 +128,16 @@ protected:
         apply_plane_font_order();
         pg.setup_tables[3].clear();   // plane 4 has a bank but no set-up table
         write_plane_files(game, pg);
+        // The virtual clock in fast-forward: the screen's retrace waits cost
+        // no real time.
+        setenv("RZ_VCLOCK", "1", 1);
+        setenv("RZ_FAST", "1", 1);
         ASSERT_TRUE(host_init(game.path().c_str(), 3, false, false));
         Mem_AllocLoadBuffers();
         Mem_AllocMapBuffers();
+        // The hangar's own bank, whatever an earlier test left loaded (a
+        // loaded bank makes the loader read only the colour file).
+        Sprites_ForgetBank();
         Sprites_LoadSpx("sprites.spx");
         Fonts_Load();
 
@@ -174,7 +183,10 @@ protected:
         host_set_frame_source(nullptr);
         host_set_kbd_handler(nullptr);
         g_MiscData = g_MiscZData = nullptr;
+        Sprites_ForgetBank();
         host_shutdown();
+        unsetenv("RZ_VCLOCK");
+        unsetenv("RZ_FAST");
     }
 
     // Cursor moves: key, then the cursor and the zone under it.
@@ -298,6 +310,29 @@ TEST_F(PlaneScreen, CampaignPagesMovesRefusalsAndTheChoice)
     EXPECT_EQ(df::plane_flight_data[5], 1005);
 }
 
+// A page turn fades the page's colours 64 to 191 towards colour 6 and back,
+// as the weapon screen does; the colours below 64 (the picture's) stay.
+TEST_F(PlaneScreen, APageTurnFadesColours64To191AndBack)
+{
+    for (int i = 64; i < 256; ++i)
+        for (int k = 0; k < 3; ++k) df::palette[3 * i + k] = uint8_t(40 + k);
+    bool faded[256] = {};
+    std::vector<uint8_t> shown;   // the DAC once the first page is up
+    player.each_present = [&] {
+        if (shown.empty()) return;
+        for (int i = 0; i < 256; ++i)
+            if (dac[3 * i] != shown[size_t(3 * i)]) faded[i] = true;
+    };
+    add([&] { shown.assign(dac, dac + 768); }, k_next);
+    add([] { EXPECT_EQ(df::plane_page, 1); }, k_enter);
+    PlaneSelect_Screen();
+    player.each_present = nullptr;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(faded[i], i >= 64 && i <= 191) << "colour " << i;
+    for (int i = 64; i < 192; ++i) EXPECT_EQ(dac[3 * i], shown[size_t(3 * i)]) << "faded back " << i;
+    // Later screens fade to black again.
+    EXPECT_EQ(df::fade_target_colour, 0);
+}
+
 TEST_F(PlaneScreen, TrainingOffersTheFirstFourPlanesOnly)
 {
     df::game_mode = 1;
@@ -382,6 +417,17 @@ TEST_F(PlaneScreen, SetUpReplacesTheFirstSpritesAndReadsTheSetUpTable)
     Plane_SetupSprites();
     EXPECT_EQ(g_SpriteTab[1][8], 40);
     EXPECT_EQ(g_HeliHD[0], table[3]);
+
+    // Plane 3's table is two words short of one: its words, then zeros, not
+    // plane 2's words.
+    pg.setup_tables[2] = {1, 2, 3, 4, 5, 6, 7, 8};
+    write_plane_files(game, pg);
+    df::selected_plane = 3;
+    PlaneRecord_Load();
+    df::setup_plane = 3;
+    Plane_SetupSprites();
+    EXPECT_EQ(std::vector<uint8_t>(g_HeliHD, g_HeliHD + 8), (std::vector<uint8_t>{4, 3, 2, 1, 8, 7, 6, 5}));
+    for (size_t i = 8; i < 1600; ++i) ASSERT_EQ(g_HeliHD[i], 0) << i;
 }
 
 TEST_F(PlaneScreen, ABankLargerThanTheMapBufferStops)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "dseg_fields.h"
@@ -158,6 +159,36 @@ TEST_F(Input, AWeaponKeyGivesOneRequestPerPress)
     feed({0x1F});
     EXPECT_EQ(df::fire_right_latch, 0);
     EXPECT_EQ(df::right_weapon_request, 1);
+}
+
+TEST_F(Input, TheAutothrottleKeyCountsAtTheFirstPollOfEachPress)
+{
+    set_word(9, 0x14);  // T
+    // Per frame: 'p' a press before the poll, 'r' a release, '.' nothing
+    // new (the key stays as it was), 'k' another key's byte while T is held,
+    // 'b' a press and its release both before the poll.
+    const struct {
+        const char* frames;
+        const char* held;  // held_autothrottle after each poll
+    } cases[] = {
+        {"p...r", "10000"},
+        {"pk.kr", "10000"},
+        {"b.", "00"},      // pressed and let go between two polls: not seen
+        {"p.rp.r", "100100"},
+    };
+    for (const auto& c : cases) {
+        Kbd_Install();
+        std::string seen;
+        for (const char* f = c.frames; *f; ++f) {
+            if (*f == 'p') feed({0x14});
+            if (*f == 'r') feed({0x94});
+            if (*f == 'k') feed({0x10, 0x90});
+            if (*f == 'b') feed({0x14, 0x94});
+            Input_ReadControls();
+            seen += df::held_autothrottle ? '1' : '0';
+        }
+        EXPECT_EQ(seen, c.held) << c.frames;
+    }
 }
 
 TEST_F(Input, ControlSlotsFollowTheKeysWithoutAJoystick)

@@ -98,6 +98,58 @@ TEST_F(Damage, OnceTheArmourIsGoneEachHitFailsASystem)
     EXPECT_EQ(df::system_damage[std::min(k, 13)], 1);
 }
 
+TEST_F(Damage, TwoDrawsChooseTheFailedSystem)
+{
+    // Armour for all hits but the last, so that one hit fails a system: e is
+    // drawn from 0..13 on rough ground and at difficulty 10, else from
+    // 0..difficulty + 13; below 15 the system is a second draw from the
+    // same range, otherwise a big hit (14, a fire).
+    const struct {
+        int difficulty;
+        bool rough;
+    } cases[] = {{0, false}, {2, false}, {3, false}, {7, false}, {10, false}, {7, true}};
+    for (const auto& c : cases) {
+        bool big = false, high = false;
+        for (uint32_t seed = 1; seed <= 60; ++seed) {
+            SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " rough " << c.rough << " seed " << seed);
+            SetUp();
+            df::difficulty = c.difficulty;
+            df::ground_state = c.rough ? 8 : 0;
+            df::damage_cause = 2;
+            df::rand_seed = seed;
+            int hits = Rand((c.difficulty + 1) * 2) + c.difficulty + 1;
+            if (c.rough) hits = Rand(hits) + 1;
+            const int range = c.difficulty == 10 ? 13 : c.difficulty + 13;
+            const int e = Rand(c.rough ? 13 : range);
+            const int k = e < 15 ? Rand(range) : 14;
+            big |= e >= 15;
+            high |= k > 13;
+            df::armour = hits - 1;
+            df::rand_seed = seed;
+            Player_DamageSystems();
+            ASSERT_EQ(df::damage_cause, hits);
+            ASSERT_EQ(df::last_system_hit, k);
+            EXPECT_EQ(df::system_damage[std::min(k, 13)], 1);
+            if (k >= 14) {
+                EXPECT_EQ(df::engine_fire, 3);
+            }
+        }
+        // Big hits come only where the first range reaches 15; a second
+        // draw past 13 only where the range passes 13.
+        const bool wide = c.difficulty >= 2 && c.difficulty != 10;
+        if (!wide || c.rough) {
+            EXPECT_FALSE(big);
+        }
+        if (c.difficulty == 0 || c.difficulty == 10) {
+            EXPECT_FALSE(high);
+        }
+        if (c.difficulty == 7) {
+            EXPECT_TRUE(high);
+            EXPECT_EQ(big, !c.rough);
+        }
+    }
+}
+
 TEST_F(Damage, EachSystemFailsInItsOwnWay)
 {
     df::turn_step = 2;
@@ -434,6 +486,58 @@ TEST_F(Ejection, UnderTheCanopyThePilotLandsAndStandsForEightFrames)
     EXPECT_EQ(df::passenger_aboard, 0);
     EXPECT_EQ(df::walker_x, 1140);
     EXPECT_EQ(df::walker_y, 993);
+}
+
+TEST_F(Ejection, ThePassengerIsSetDownOnSoftGroundAndAtHome)
+{
+    // The pilot lands under the canopy as above; the passenger comes down at
+    // x 1140 over plain ground (or soft ground, attribute 130).
+    const struct {
+        const char* what;
+        bool soft;
+        int kind, base_left, base_right;
+        int y, kind_after, goal_after;
+        bool home;
+    } cases[] = {
+        {"plain ground", false, 202, 5000, 6000, 993, 202, 77, false},
+        {"soft ground", true, 202, 5000, 6000, 997, 205, 0, false},
+        {"soft ground, the other walker", true, 172, 5000, 6000, 997, 205, 0, false},
+        {"soft ground, another kind", true, 150, 5000, 6000, 993, 150, 77, false},
+        {"at the base's left end", false, 202, 1203, 6000, 993, 202, 0, true},
+        {"just short of it", false, 202, 1204, 6000, 993, 202, 77, false},
+        {"at the base's right end", false, 202, 1000, 1077, 993, 202, 0, true},
+        {"just past it", false, 202, 1000, 1076, 993, 202, 77, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        soft_ground(c.soft);
+        df::eject_state = 7;
+        df::pilot_vy = 4;
+        df::eject_camera_y = 830;
+        df::pilot_screen_y = 150;
+        df::passenger_aboard = 1150;
+        df::walker_kind = c.kind;
+        df::walker_goal_x = 77;
+        df::walker_frame = 3;
+        df::base_left_x = c.base_left;
+        df::base_right_x = c.base_right;
+        for (int f = 0; f < 20 && df::eject_state < 99; ++f) frame();
+        ASSERT_EQ(df::eject_state, 99);
+        EXPECT_EQ(df::passenger_aboard, 0);
+        if (!c.soft) {
+            EXPECT_EQ(df::walker_x, 1140);
+        }
+        EXPECT_EQ(df::walker_y, c.y);
+        EXPECT_EQ(df::walker_kind, c.kind_after);
+        EXPECT_EQ(df::walker_goal_x, c.goal_after);
+        EXPECT_EQ(df::walker_frame, c.home ? 0 : 3);
+        if (c.home) {
+            EXPECT_EQ(df::walker_col, 0);
+        } else {
+            EXPECT_EQ(df::walker_col, df::walker_x / 16);
+        }
+    }
 }
 
 TEST_F(Ejection, ReachingTheGroundTooEarly)

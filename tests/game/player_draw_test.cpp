@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dseg_fields.h"
+#include "frame.h"
 #include "game_flow.h"
 #include "numbered_sprites.h"
 #include "platform.h"
@@ -347,6 +349,8 @@ TEST_F(PlayerDraw, DebrisIsThrownOnceFromTheWreck)
     for (int vx : {5, -3, 0}) {
         SCOPED_TRACE(vx);
         df::player_vx = vx;
+        df::player_world_x = 1000 + k_x;   // as the frame sets them before it draws
+        df::player_world_y = 800 + k_y;
         df::debris_spawned = 0;
         df::rand_seed = 99;
         Debris_Spawn();
@@ -373,6 +377,43 @@ TEST_F(PlayerDraw, DebrisIsThrownOnceFromTheWreck)
         Debris_Spawn();
         EXPECT_EQ(df::projectile_count, n);
         EXPECT_EQ(df::rand_seed, 5u);
+    }
+}
+
+// Only the debris routine runs of what the frame calls.
+bool only_debris(const char* routine) { return std::string(routine) == "Debris_Spawn"; }
+
+TEST_F(PlayerDraw, TheWreckBlowsApartWhereItLiesWhileThePilotHangsElsewhere)
+{
+    // The wreck at world (360, 600); the pilot's view, which the frame swaps
+    // into the camera and the screen position, is 400 to the right and 200 up.
+    Player_BuildPlaneTables(0);
+    df::map_width = 40;
+    df::camera_x_limit = 40 * 16;
+    df::plane_chosen = 1;
+    df::camera_x = df::prev_camera_x = 200;
+    df::camera_y = df::prev_camera_y = 500;
+    df::player_screen_x = 160;
+    df::player_screen_y = 100;
+    df::crashed = 1;
+    df::crash_settle_counter = 20;
+    df::eject_state = 5;
+    df::eject_camera_x = 600;
+    df::eject_camera_y = 300;
+    df::pilot_screen_x = 160;
+    df::pilot_screen_y = 100;
+    df::fuel = 5000;
+    df::bonus_threshold = 1;
+    Frame_SetCallHook(only_debris);
+    const bool going_on = Mission_Frame();
+    Frame_SetCallHook(nullptr);
+    ASSERT_TRUE(going_on);
+    ASSERT_EQ(df::debris_spawned, 1);
+    const int n = df::projectile_count;
+    ASSERT_GE(n, 4);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_LE(std::abs(df::proj_x[i] - 360), 8) << i;
+        EXPECT_EQ(df::proj_y[i], 600) << i;
     }
 }
 

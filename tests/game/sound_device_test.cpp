@@ -39,6 +39,10 @@ protected:
 
     void SetUp() override
     {
+        // SDL reads its copy of the environment, taken on first use: an
+        // earlier test's retrace waits may have taken it outside any host
+        // start. Quitting SDL drops it, so the settings below are seen.
+        host_shutdown();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_AUDIO_DISK_OUTPUT_FILE", device_out.c_str(), 1);
         for (MixChannel& c : g_MixChan) c = MixChannel{nullptr, 0, 0, 0, 6, 0};

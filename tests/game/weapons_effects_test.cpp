@@ -238,8 +238,9 @@ TEST_F(Effects, AStormFlashGrowsWithTheSecondFigure)
         EXPECT_EQ(df::palette_cycle_step, c[1]) << "h " << c[0];
     }
     df::storm = 0;
+    df::palette_cycle_step = 3;
     Explosion_Damage(1000, 500, 0, 0, 10, 5000);
-    EXPECT_EQ(df::palette_cycle_step, 21);  // unchanged off a storm mission
+    EXPECT_EQ(df::palette_cycle_step, 3);  // unchanged off a storm mission
 }
 
 // One blast of strength 200 (n = 2) at (1600, 800): what lies inside each
@@ -373,6 +374,11 @@ TEST_F(Effects, AStructureInReachBecomesASecondaryExplosionAndScores)
     Explosion_Damage(2400 + 12, 640 - 12, 0, 0, 16, 0);
     EXPECT_EQ(df::sam_restore_col, 0);
     EXPECT_EQ(df::player_scores[0], 3000 + 1000 + 2000);
+
+    // One pixel beyond the reach of 12 a column a gun on solid ground stands.
+    df::gun_restore_col = 100;
+    Explosion_Damage(1600 + 25, 800, 0, 0, 200, 0);
+    EXPECT_EQ(df::gun_restore_col, 100);
 }
 
 TEST_F(Effects, AConvoyVehicleBrokenUnderGunFireMayPlayTheBigBang)
@@ -419,6 +425,101 @@ TEST_F(Effects, ASmallBlastLeavesOnePieceAndDrawsInItsOrder)
     // Rand(2) for the column's height, Rand(3) for the case, two D draws, two
     // Rand(4) for the push; no targets, so no more draws.
     EXPECT_EQ(df::rand_seed, seed_after(12345, 6));
+}
+
+TEST_F(Effects, ASmallBlastsPieceJittersSidewaysAndLiftsByItsDraws)
+{
+    // No push of the image's own (k0 = 0): the piece two columns on flies
+    // sideways by (x' - x) / 8 = 4 plus Rand(4) - Rand(4), and its lift E is
+    // 0 - D with the fourth D = Rand(10 / 8) (the first three: D < 0 never
+    // holds, 0 - D >= -16 always does).
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        SetUp();
+        view_on(1632, 800);
+        df::rand_seed = seed;
+        const int height = Rand(2);
+        (void)Rand(3);  // the case draw
+        int d = 0;
+        for (int k = 0; k < 4; ++k) d = Rand(1);
+        const int a = Rand(4), b = Rand(4);
+        df::rand_seed = seed;
+        Explosion_Damage(1600, 800, 0, 0, 10, 0);
+        ASSERT_EQ(df::particle_count, 1) << seed;
+        EXPECT_EQ(particle(0, 1), (800 + 8 - 8 * height - 16) * 256) << seed;
+        EXPECT_EQ(particle(0, 2), (4 + a - b) * 256) << seed;
+        EXPECT_EQ(particle(0, 3), -256 * d) << seed;
+        EXPECT_EQ(df::rand_seed, seed_after(seed, 8)) << seed;
+    }
+}
+
+TEST_F(Effects, SoftGroundsRareParticlesComeOneInTwentyOneAndOneInOneHundredAndOne)
+{
+    // Over 5000 blasts on soft ground the kind-19 piece (Rand(20) = 1) and
+    // the kind-20 one (Rand(100) = 1) come about 238 and 50 times.
+    int splashes = 0, rare = 0;
+    for (uint32_t seed = 1; seed <= 5000; ++seed) {
+        SetUp();
+        view_on(1632, 800);
+        ground(102, 0, 130);
+        df::rand_seed = seed;
+        Explosion_Damage(1600, 800, 0, 0, 100, 0);
+        for (int i = 0; i < df::particle_count; ++i) {
+            splashes += particle(i, 6) == 19;
+            rare += particle(i, 6) == 20;
+        }
+    }
+    EXPECT_GT(splashes, 160);
+    EXPECT_LT(splashes, 320);
+    EXPECT_GT(rare, 25);
+    EXPECT_LT(rare, 80);
+}
+
+TEST_F(Effects, TheRaidBomberAndAircraftLoseOnePlusRandOfATenthOfTheBlast)
+{
+    // w = 50, out of view: one draw for the column's height, then Rand(5)
+    // for the aircraft and Rand(5) for the raid bomber.
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SetUp();
+        df::enemy_air_active = 1;
+        df::air_x[0] = 1000;
+        df::air_y[0] = 500;
+        df::air_type[0] = 40;
+        df::raid_active = 1;
+        df::raid_x = 1079;
+        df::raid_y = 531;
+        df::raid_strength = 40;
+        df::rand_seed = seed;
+        (void)Rand(2);
+        const int air = Rand(5), raid = Rand(5);
+        df::rand_seed = seed;
+        Explosion_Damage(1000, 500, 0, 0, 50, 0);
+        EXPECT_EQ(df::air_type[0], 40 - 1 - air) << seed;
+        EXPECT_EQ(df::raid_strength, 40 - 1 - raid) << seed;
+    }
+}
+
+TEST_F(Effects, ASmallSplashOnSoftGroundKeepsALiftBelowZero)
+{
+    // Small blasts (w < 30) on soft ground splash (kind 16) with vy 128 E.
+    // A lift below 0 left by the last blast is kept without a draw; one of 0
+    // or more is drawn again (from Rand(10 / 8): 0 or -1 here).
+    for (int kept : {-5, 3}) {
+        SetUp();
+        view_on(1632, 800);
+        ground(102, 0, 130);
+        df::debris_lift = kept;
+        Explosion_Damage(1600, 800, 0, 0, 10, 0);
+        ASSERT_GE(df::particle_count, 1);
+        EXPECT_EQ(particle(0, 6), 16);
+        if (kept < 0) {
+            EXPECT_EQ(particle(0, 3), 128 * kept);
+        } else {
+            EXPECT_LE(particle(0, 3), 0);
+            EXPECT_GE(particle(0, 3), -128);
+        }
+        EXPECT_EQ(particle(0, 2), 0);
+        EXPECT_EQ(particle(0, 5), 16);
+    }
 }
 
 // Splinters of burning ground take their speed from the entry of their kind,

@@ -162,9 +162,14 @@ protected:
             apply_image_texts(texts);
         apply_plane_font_order();
         write_plane_files(game);
+        // The virtual clock in fast-forward: retrace waits cost no real time.
+        setenv("RZ_VCLOCK", "1", 1);
+        setenv("RZ_FAST", "1", 1);
         ASSERT_TRUE(host_init(game.path().c_str(), 3, false, false));
         Mem_AllocLoadBuffers();
         Mem_AllocMapBuffers();
+        // This screen's own bank, whatever an earlier test left loaded.
+        Sprites_ForgetBank();
         Sprites_LoadSpx("sprites.spx");
         Fonts_Load();
 
@@ -206,7 +211,10 @@ protected:
         host_set_kbd_handler(nullptr);
         host_set_frame_source(nullptr);
         g_keyboard = nullptr;
+        Sprites_ForgetBank();
         host_shutdown();
+        unsetenv("RZ_VCLOCK");
+        unsetenv("RZ_FAST");
     }
     void press(uint8_t key, std::function<void()> then = nullptr) { keys.script.push_back({key, std::move(then)}); }
     // Arrow presses from the cursor's cell to (c, r) on a page of 4 full rows.

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "demo_game.h"
+#include "demo_screens.h"
 #include "key_scripts.h"
 #include "mission_files.h"
+#include "png_reader.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -26,6 +28,12 @@ std::string at(double t, const std::string& key)
     char text[48];
     std::snprintf(text, sizeof text, "%g:%s", t, key.c_str());
     return text;
+}
+
+// After the score table, the menu of a new game: row 1, column 1 quits.
+std::string quit_from_the_menu(double t)
+{
+    return at(t, "E050") + "," + at(t + 1, "E04D") + "," + at(t + 2, "1C");
 }
 
 ProcessResult play(const TempDir& game, const std::string& keys, int quit_after, const std::string& mission = "")
@@ -106,7 +114,7 @@ TEST(WholeGame, AnAeroContestOfThreePlayersEndsInItsScoreTable)
     }
     // The score table, then the menu of a new game, which loads its fonts
     // again (the sanitizer build sees the old ones given back): row 1, column 1 quits.
-    keys += "," + at(t + 2, "E050") + "," + at(t + 3, "E04D") + "," + at(t + 4, "1C");
+    keys += "," + quit_from_the_menu(t + 2);
     const ProcessResult r = play(game, keys, int(t) + 30);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -150,6 +158,59 @@ TEST(WholeGame, AnAeroContestOfThreePlayersEndsInItsScoreTable)
     EXPECT_EQ(lines_starting(r.out, "winner "), std::vector<std::string>{"PLAYER 1 WINS"});
     // The table comes after the last flight's debriefing.
     EXPECT_GT(r.out.find("\nscores "), r.out.rfind("\ndebrief "));
+}
+
+// Two players, five heats (Enter on the options' first row raises the heat
+// choice to the fourth, 5 heats). Every pilot takes off and ejects in the
+// air: each loses the aircraft and a life, and each turn starts with the
+// pilots refilled, so no player's losses cut another's heats short and the
+// contest ends in its score table.
+TEST(WholeGame, AnAeroContestWhosePilotsEjectInTheAirFliesEveryHeat)
+{
+    TempDir game;
+    write_demo_game(game);
+    std::string keys = "1.2:E050,1.8:1C,4.0:1C," + menu_tap(4.5, "E050") + "," + menu_tap(5.0, "E050") + ",5.5:1C";
+    // Each flight: Enter leaves the briefing and the hangar; full throttle
+    // (digit 0, the brake let go by Left) for the take-off run; E ejects at
+    // full speed in the air; Enter ends the wait after the debriefing.
+    const int players = 2, heats = 5;
+    double t = 8;
+    for (int k = 0; k < players * heats; ++k, t += 32) {
+        keys += "," + at(t, "1C") + "," + at(t + 6, "1C") + "," + at(t + 7.84, "0B") + "," + at(t + 7.89, "4B") + "," +
+                at(t + 7.94, "0B") + "," + at(t + 16, "12") + "," + at(t + 28, "1C");
+    }
+    keys += "," + quit_from_the_menu(t + 2);
+    const ProcessResult r = play(game, keys, int(t) + 30);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<Debrief> flights = debriefs(r.out);
+    ASSERT_EQ(flights.size(), size_t(players * heats)) << r.out;
+    for (size_t k = 0; k < flights.size(); ++k) {
+        SCOPED_TRACE("flight " + std::to_string(k));
+        EXPECT_EQ(flights[k].player, int(k % players) + 1);
+        EXPECT_EQ(flights[k].heat, int(k / players) + 1);
+        EXPECT_EQ(flights[k].lives, 6) << "one life lost in the air, out of the turn's 7";
+    }
+    EXPECT_EQ(lines_starting(r.out, "scores ").size(), size_t(players)) << r.out;
+    EXPECT_EQ(lines_starting(r.out, "winner ").size(), 1u);
+    EXPECT_NE(r.out.find(k_closing), std::string::npos) << "the contest did not end in the menu";
+}
+
+// The first campaign mission, won by taking off and landing again: the
+// debriefing credits its value, (mission 0 + 1) x 1000 at difficulty 0.
+TEST(WholeGame, AWonMissionCreditsItsValueToTheScore)
+{
+    TempDir game;
+    write_demo_game(game);
+    // Enter through the menu, the story, the briefing and the hangar; the
+    // flight starts at 14.16.
+    const ProcessResult r = play(game, "1.2:1C,5.0:1C,9.0:1C,13.0:1C," + demo_landing_keys(14.16) + ",50:1C", 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<Debrief> d = debriefs(r.out);
+    ASSERT_EQ(d.size(), 1u) << r.out;
+    EXPECT_EQ(d[0].result, 2);
+    EXPECT_EQ(d[0].mission, 1) << "the next mission follows";
+    EXPECT_EQ(d[0].score, (0 + 1) * 1000 * (0 + 1));
 }
 
 namespace {
@@ -223,6 +284,56 @@ TEST(WholeGame, ACampaignSavedAtABriefingGoesOnInANewProcess)
     const std::vector<std::string> flown = first_flight_frames(saved.out);
     ASSERT_FALSE(flown.empty());
     EXPECT_EQ(first_flight_frames(loaded.out), flown);
+}
+
+// A campaign mission whose record leaves no lives (word 0 = 2): the pilot
+// ejects on the runway and is killed, the debriefing says the last life is
+// gone, the game-over picture follows and the menu of a new game, with its
+// seven lives, where the player quits.
+TEST(WholeGame, TheLastLifeLostEndsTheGameInTheMenu)
+{
+    TempDir game;
+    MissionGame missions = demo_missions();
+    missions.campaign[0].words[0] = 2;
+    write_demo_game(game, missions);
+    const std::string keys = "1.2:1C,5.0:1C,9.0:1C,13.0:1C,15.0:12," + quit_from_the_menu(40);
+    const ProcessResult r = play(game, keys, 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<Debrief> d = debriefs(r.out);
+    ASSERT_EQ(d.size(), 1u) << r.out;
+    EXPECT_EQ(d[0].lives, 0);
+    EXPECT_NE(d[0].comment.find(demo_comment_lines()[21]), std::string::npos)
+        << "the line of the last life: " << d[0].comment;
+    EXPECT_NE(r.out.find(k_closing), std::string::npos) << "no menu after the game-over picture\n" << r.out;
+}
+
+// F10 at a briefing asks for the slot that has no file name: nothing is
+// saved, the briefing stays up with its save prompt on the top line, and F2
+// then saves to slot 2.
+TEST(WholeGame, F10AtABriefingIsRefusedOnTheScreen)
+{
+    TempDir game, snaps;
+    write_saving_game(game);
+    EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", "1.2:1C,5:1C,9:1C+44,12:1C+3C"},
+                {"RZ_QUIT_AFTER", "15"}, {"RZ_SEED", "3"}, {"RZ_MISSION", "1"},
+                {"RZ_SNAPSHOT_DIR", snaps.path()}, {"RZ_SNAPSHOT_MS", "250"}};
+    const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 60);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(file_exists(game / "SAVEGAM.SA:"));
+    EXPECT_TRUE(file_exists(game / "SAVEGAM.SA2"));
+    // The briefing before F10 (8.5 s) and after it (10.5 s): the same but for
+    // the top line.
+    const RgbImage before = read_snapshot(snaps, 34), after = read_snapshot(snaps, 42);
+    ASSERT_FALSE(before.pixels.empty());
+    ASSERT_FALSE(after.pixels.empty());
+    int top = 0, rest = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (before.at(x, y) != after.at(x, y)) ++(y < 14 ? top : rest);
+    EXPECT_GT(top, 20) << "the prompt on the top line";
+    EXPECT_EQ(rest, 0);
 }
 
 // Save files from elsewhere load without stopping the menu: a damaged one

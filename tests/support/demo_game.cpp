@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "demo_intro.h"
+#include "demo_screens.h"
+#include "demo_sound.h"
+#include "demo_sprites.h"
+#include "demo_world.h"
 #include "dseg_fields.h"
 #include "game_folder.h"
 #include "flow_files.h"
@@ -63,7 +68,7 @@ std::vector<uint8_t> gun_block()
 
 void write_intro_and_folders(const TempDir& game)
 {
-    write_intro_game(game);
+    write_demo_intro(game);
     for (const char* folder : {"DATA", "GFX", "MAP", "MISC", "PLANE"}) game.mkdir(folder);
 }
 
@@ -115,6 +120,7 @@ MapGame demo_map()
     attr(k_crater_tile, 2, 250);
     attr(k_bunker_tile, 0, 5);
     attr(k_bunker_tile, 2, 250);
+    dress_demo_land(m);
     return m;
 }
 
@@ -137,17 +143,24 @@ MapGame demo_sea_map()
     m.val[3 * 256 + k_deck_tile] = 253;
     m.val[2 * 256 + k_hull_tile] = 250;
     m.val[2 * 256 + k_deck_tile] = 250;
+    dress_demo_sea(m);
     return m;
 }
 
 MissionGame demo_missions()
 {
     MissionGame g;
-    g.campaign = {demo_mission("FIRST FLIGHT. TAKE OFF, MEET THE TANKER OVER THE COAST AND LAND AGAIN."),
-                  demo_mission("FLAK ALLEY. FLY PAST THE FLAK, THE SAM SITE AND THE GUN AND DESTROY TWO OF THE "
-                               "TARGETS BELOW THE HILL."),
-                  demo_mission("INTERCEPT. TWO ENEMY AIRCRAFT ARE COMING FOR THE BASE. SHOOT THEM DOWN."),
-                  demo_mission("CONVOY. THREE VEHICLES ARE DRIVING ALONG THE COAST. STOP THEM.")};
+    // The briefings say what to do and which keys do it.
+    g.campaign = {demo_mission("FIRST FLIGHT. OPEN THE THROTTLE (RIGHT, OR 0) AND ROLL LEFT ALONG THE RUNWAY. AT "
+                               "FULL SPEED PRESS DOWN ONCE TO CLIMB, LEVEL OFF ABOVE THE HILL AND MEET THE TANKER. "
+                               "COME ROUND AND LAND: KEY 2 GLIDES YOU DOWN, ON THE RUNWAY KEY 1 AND LEFT BRAKE."),
+                  demo_mission("FLAK ALLEY. BOMBS HANG ON BOTH RACKS. FLY PAST THE FLAK, THE SAM SITE AND THE GUN "
+                               "AND DROP THEM WITH Z AND X ON THE FUEL TANKS BELOW THE HILL: TWO MUST GO. THEN LAND "
+                               "AT HOME."),
+                  demo_mission("INTERCEPT. TWO ENEMY FIGHTERS ARE COMING FOR THE BASE. CLIMB TO MEET THEM AND SHOOT "
+                               "BOTH DOWN WITH THE GUNS (CTRL); THE RADAR SHOWS THEM AS RED DOTS. THEN LAND."),
+                  demo_mission("CONVOY. THREE VEHICLES ARE DRIVING ALONG THE COAST. STOP THEM WITH THE GUNS OR THE "
+                               "RACKS BEFORE THEY GET AWAY, THEN LAND.")};
     g.campaign[0].story = "story1";
     MissionRecord& strike = g.campaign[1];
     strike.words[3] = DEMO_TARGET_FIRST;
@@ -167,18 +180,24 @@ MissionGame demo_missions()
     convoy.words[18] = 48;        // spacing in pixels
 
     g.training.clear();
-    g.training.push_back(demo_mission("STORM. A NIGHT FLIGHT IN THE STORM: FIND THE RUNWAY BY ITS LIGHTS."));
+    g.training.push_back(
+        demo_mission("STORM. A NIGHT FLIGHT IN THE STORM: TAKE OFF, FLY ROUND AND FIND THE RUNWAY BY ITS LIGHTS."));
     g.training.back().words[25] = 1;
-    g.training.push_back(demo_mission("GROUND UNITS. THREE ARMED UNITS HOLD THE PLAIN EAST OF THE BASE."));
+    g.training.push_back(
+        demo_mission("GROUND UNITS. THREE ARMED UNITS HOLD THE PLAIN EAST OF THE BASE. FLY LOW AND USE THE GUNS."));
     g.training.back().words[10] = 3000;
     g.training.back().words[3] = 100;
-    g.training.push_back(demo_mission("LONG-RANGE GUN. A GUN FAR TO THE EAST SHELLS THE BASE. SILENCE IT."));
+    g.training.push_back(demo_mission("LONG-RANGE GUN. A GUN FAR TO THE EAST SHELLS THE BASE. FIND ITS BUNKER AND "
+                                      "SILENCE IT WITH THE RACKS (Z, X)."));
     g.training.back().words[19] = 1000 + 200;   // block B at column 200
     g.training.back().words[28] = 45;           // its top row
-    g.training.push_back(demo_mission("CARRIER. TAKE OFF FROM THE CARRIER'S DECK AND LAND ON IT AGAIN."));
+    g.training.push_back(demo_mission("CARRIER. KEY 2 LETS THE DECK PULL YOU ONTO THE CATAPULT, KEY 1 FIRES IT. "
+                                      "COME ROUND AND LAND ON THE DECK AGAIN, THE WHEELS DOWN (U)."));
     g.training.back().map = "sea1";
+    g.training.back().tileset = DEMO_SEA_TILESET;
     while (g.training.size() < 10)
-        g.training.push_back(demo_mission("FREE FLIGHT " + std::to_string(g.training.size() + 1) + "."));
+        g.training.push_back(demo_mission("FREE FLIGHT " + std::to_string(g.training.size() + 1) +
+                                          ". NO ORDERS: TRY THE CONTROLS. P PAUSES, E EJECTS."));
 
     // The aero contest: four gates to fly through, in tiles.
     for (size_t i = 0; i < g.aero.size(); ++i) {
@@ -214,7 +233,16 @@ void write_demo_game(const TempDir& game, const MissionGame& missions)
     const std::string name = k_gun_block_name;
     exe.set_bytes(df::gun_stamp_name.offset, std::vector<uint8_t>(name.begin(), name.begin() + 4));
     exe.set_bytes(df::gun_stamp_name_tail.offset, std::vector<uint8_t>(name.begin() + 4, name.end()));
+    set_demo_font_orders(exe);
+    std::vector<uint8_t> anim;
+    for (int16_t v : demo_particle_animations()) anim.insert(anim.end(), {uint8_t(v), uint8_t(uint16_t(v) >> 8)});
+    exe.set_bytes(df::particle_anim.offset, anim);
     write_game_exe(game, exe);
+    write_demo_screens(game);
+    write_demo_sprites(game, 60);
+    // Sound: the effect bank and the music, both switched on.
+    write_demo_sound(game);
+    game.write("RZ.CFG", rz_cfg_bytes(true, true));
     game.write("DATA/" + name + "B", gun_block());
     for (int type : {1, 2}) game.write(convoy_bank(type), spx_file(tagged_sprites(6, 2 + type)));
     // Missiles for the enemy aircraft of scenery 1.

@@ -2,7 +2,10 @@
 // each game mode that bring out what the game can do -- enemy aircraft, the
 // flak battery, SAM site and gun of the map's triggers, ground targets, a
 // convoy, ground units, the tanker, a storm, the long-range gun and the aero
-// contest's gates. It is our own data, plainly not the game's.
+// contest's gates. It is our own data, plainly not the game's: its fonts
+// (pixel_font), screens (demo_screens), world (demo_world), sprites
+// (demo_sprites), sound (demo_sound) and intro (demo_intro) are painted and
+// synthesised in code.
 //
 //   write_demo_game(folder);   // then: rzport --game-dir folder
 #pragma once
@@ -24,8 +27,8 @@ inline constexpr int DEMO_TARGET_FIRST = 160;   // ground targets, 6 columns
 inline constexpr int DEMO_TARGET_LAST = 165;
 inline constexpr int DEMO_HILL_FIRST = 166;     // 10 columns, rising to row 44
 
-// The intro with its files, and what the launcher's folder check looks for
-// besides: the data folders.
+// The demo's intro with its files, and what the launcher's folder check
+// looks for besides: the data folders.
 void write_intro_and_folders(const TempDir& game);
 
 MapGame demo_map();

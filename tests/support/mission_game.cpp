@@ -120,7 +120,7 @@ void write_mission_game(const TempDir& game, const MissionGame& missions, const 
     write_debrief_files(game);
 }
 
-bool start_mission_in_process(const TempDir& game)
+bool start_mission_in_process(const TempDir& game, int game_mode)
 {
     setenv("RZ_VCLOCK", "1", 1);
     setenv("RZ_FAST", "1", 1);
@@ -142,6 +142,8 @@ bool start_mission_in_process(const TempDir& game)
     df::briefed_mission = -1;
     df::terrain_loaded = -1;
     df::scenery_loaded = -1;
+    df::game_mode = game_mode;
+    if (game_mode == 3) df::player_count = 2;
     Mission_Setup();
     return true;
 }

@@ -36,6 +36,7 @@ void write_mission_game(const TempDir& game, const MissionGame& missions = Missi
 // started without a window on the virtual clock in fast-forward, the start-up
 // data and fonts loaded and the first campaign mission set up on the runway
 // (Enter through the story, the briefing and the hangar). False when the host
-// does not start. End with stop_mission_in_process.
-bool start_mission_in_process(const TempDir& game);
+// does not start. End with stop_mission_in_process. A game_mode of 3 sets up
+// the first heat of an aero contest of two players instead.
+bool start_mission_in_process(const TempDir& game, int game_mode = 0);
 void stop_mission_in_process();

@@ -1,8 +1,9 @@
 // Writes the demo game folder: a synthetic game with a few short missions of
 // each game mode that bring out what the game can do (enemy aircraft, flak,
 // SAM and gun emplacements, ground targets, a convoy, ground units, the
-// tanker, a storm, the long-range gun, the aero contest's gates). Our own
-// data, plainly not the game's:
+// tanker, a storm, the long-range gun, the aero contest's gates), with
+// pictures, fonts, sprites, sound, music and an intro painted and
+// synthesised in code. Our own data, plainly not the game's:
 //
 //   make_demo_game OUTDIR && rzport --game-dir OUTDIR
 #include <cstdio>
