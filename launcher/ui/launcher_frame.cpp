@@ -40,6 +40,15 @@ wxStaticBitmap* ArtIcon(wxWindow* parent, const wxArtID& id)
     return new wxStaticBitmap(parent, wxID_ANY, wxArtProvider::GetBitmapBundle(id, wxART_MENU));
 }
 
+// A check box of a settings page, named for the tests.
+wxCheckBox* NamedCheckBox(wxWindow* page, const char* label, const char* name, const char* tip)
+{
+    auto* box = new wxCheckBox(page, wxID_ANY, label);
+    box->SetName(name);
+    box->SetToolTip(tip);
+    return box;
+}
+
 // A control with its RZ.CFG note icon 6 pixels to its right.
 wxSizer* WithNote(wxWindow* control, wxWindow* note)
 {
@@ -202,10 +211,9 @@ wxWindow* LauncherFrame::CreateOptionsPage(wxWindow* parent)
     no_intro_box->SetName("no_intro");
     no_intro_box->SetToolTip("The intro (INTRO.EXE, which RZ.BAT ran before the game) is skipped "
                              "(--no-intro). In the intro, Esc ends it.");
-    focus_pause_box = new wxCheckBox(page, wxID_ANY, "Pause when the window loses &focus");
-    focus_pause_box->SetName("focus_pause");
-    focus_pause_box->SetToolTip("The game waits, silent, while another window has the focus, and goes on when "
-                                "you come back (off: --no-focus-pause).");
+    focus_pause_box = NamedCheckBox(page, "Pause when the window loses &focus", "focus_pause",
+                                    "The game waits, silent, while another window has the focus, and goes on "
+                                    "when you come back (off: --no-focus-pause).");
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(WithNote(joystick_box, AddConfigNote(page, "Joystick on",
                                                       "The joystick, and whether the game starts with its intro.")));
@@ -238,14 +246,12 @@ wxWindow* LauncherFrame::CreateGraphicsPage(wxWindow* parent)
     detail_box->SetToolTip("CONFIG.EXE recommended it only with a VESA local bus graphics card; no cost in the "
                            "port.");
 
-    integer_scale_box = new wxCheckBox(page, wxID_ANY, "&Integer scaling");
-    integer_scale_box->SetName("integer_scale");
-    integer_scale_box->SetToolTip("The picture at the largest whole multiple that fits the window, with black "
-                                  "bars around it: every pixel the same size (--integer-scale).");
-    vsync_box = new wxCheckBox(page, wxID_ANY, "&Vertical sync");
-    vsync_box->SetName("vsync");
-    vsync_box->SetToolTip("Frames are shown with the display's vertical sync; on a 60 Hz or 120 Hz display every "
-                          "frame is then shown equally long (--vsync).");
+    integer_scale_box = NamedCheckBox(page, "&Integer scaling", "integer_scale",
+                                      "The picture at the largest whole multiple that fits the window, with "
+                                      "black bars around it: every pixel the same size (--integer-scale).");
+    vsync_box = NamedCheckBox(page, "&Vertical sync", "vsync",
+                              "Frames are shown with the display's vertical sync; on a 60 Hz or 120 Hz display "
+                              "every frame is then shown equally long (--vsync).");
 
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(grid);

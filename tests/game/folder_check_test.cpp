@@ -105,14 +105,15 @@ TEST_F(CheckFolder, OneLinePerMissingOrDamagedFileOfEachKind)
 TEST_F(CheckFolder, TheEffectBankCountsWhileTheEffectsAreOn)
 {
     Copy();
+    std::filesystem::remove(game / "MISC/JETSOUND.AAF");
+    game.write("RZ.CFG", rz_cfg_bytes(false, false));
+    EXPECT_EQ(Check(game.path()).status, 0) << "the game never opens it with the effects off";
     game.write("RZ.CFG", rz_cfg_bytes(false, true));
     ProcessResult r = Check(game.path());
     EXPECT_EQ(Lines(r.out), std::vector<std::string>{"MISC\\JETSOUND.AAF: missing"});
     game.write("MISC/JETSOUND.AAF", std::string(1000, '\x80'));
     r = Check(game.path());
     EXPECT_EQ(Lines(r.out), std::vector<std::string>{"MISC\\JETSOUND.AAF: damaged (1000 of 297594 bytes)"});
-    game.write("MISC/JETSOUND.AAF", std::string(297594, '\x80'));
-    EXPECT_EQ(Check(game.path()).status, 0);
 }
 
 TEST_F(CheckFolder, ABrokenExecutableStillLetsTheRestBeNamed)

@@ -121,10 +121,10 @@ TEST(GameFilesCheck, TheGameNamesWhatItLacks)
     EXPECT_EQ(CheckGameFiles(RZPORT_EXE, game.path()).lines, Args{});
     std::filesystem::remove(game / "DATA/GAME.DAT");
     std::filesystem::remove(game / "RZ.CFG");
+    game.write("MISC/JETSOUND.AAF", std::string(297594, '\x80'));  // without RZ.CFG the effects count as on
     const GameFilesCheck c = CheckGameFiles(RZPORT_EXE, game.path());
     EXPECT_TRUE(c.ran);
-    // No RZ.CFG line, but without the file the effects count as on, and their bank is missing.
-    EXPECT_EQ(c.lines, (Args{"MISC\\JETSOUND.AAF: missing", "DATA\\GAME.DAT: missing"}));
+    EXPECT_EQ(c.lines, Args{"DATA\\GAME.DAT: missing"}) << "no line for RZ.CFG, which Play writes";
 }
 #endif
 
