@@ -14,7 +14,10 @@ struct HostChoices {
     int effects_volume = 100;  // 0..100
     bool integer_scale = false;
     bool vsync = false;
-    std::string pad_map;       // --pad-map's text; empty = the game's own buttons
+    // The gamepad: in the settings the Gamepad page's own form (PadSetupText),
+    // on the command line --pad-map's text (PadMapArgument); empty = the
+    // game's own buttons.
+    std::string pad_map;
 
     bool operator==(const HostChoices&) const = default;
 };

@@ -26,8 +26,7 @@
 #include "wx_text.h"
 
 namespace {
-const char kApplyTip[] = "Keep these settings and go back.";
-const char kCancelTip[] = "Go back without changing the settings.";
+const int kPageMenuItems[] = {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS, ID_GAMEPAD};
 #ifdef __WINDOWS__
 const char kProgramFilter[] = "Programs (*.exe)|*.exe|All files (*.*)|*.*";
 #else
@@ -75,6 +74,7 @@ LauncherFrame::LauncherFrame()
     book->AddPage(CreateGraphicsPage(book), "Graphics");
     book->AddPage(CreateSoundPage(book), "Sound");
     book->AddPage(CreateKeysPage(book), "Key bindings");
+    book->AddPage(CreateGamepadPage(book), "Gamepad");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(book, 1, wxEXPAND);
     SetSizer(sizer);
@@ -372,6 +372,7 @@ void LauncherFrame::CreateMenus()
     settings->Append(ID_GRAPHICS, wxString::FromUTF8("&Graphics\u2026"));
     settings->Append(ID_SOUND, wxString::FromUTF8("&Sound\u2026"));
     settings->Append(ID_KEYS, wxString::FromUTF8("&Key bindings\u2026"));
+    settings->Append(ID_GAMEPAD, wxString::FromUTF8("Game&pad\u2026"));
     // GTK has no plain command on a menu bar: About is an ordinary menu there.
     auto* about = new wxMenu;
     about->Append(ID_ABOUT, "&About Talonvane");
@@ -386,6 +387,7 @@ void LauncherFrame::CreateMenus()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Graphics); }, ID_GRAPHICS);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Sound); }, ID_SOUND);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Keys); }, ID_KEYS);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Gamepad); }, ID_GAMEPAD);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, ID_ABOUT);
 }
 
@@ -409,7 +411,7 @@ void LauncherFrame::ShowPage(Page p)
     }
     book->SetSelection(static_cast<size_t>(p));
     FitToPage();
-    for (int id : {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS}) GetMenuBar()->Enable(id, false);
+    for (int id : kPageMenuItems) GetMenuBar()->Enable(id, false);
     wxButton* apply = apply_buttons[static_cast<int>(p)];
     apply->SetDefault();
     SetDefaultItem(apply);
@@ -420,7 +422,7 @@ void LauncherFrame::ShowMainPage()
 {
     book->SetSelection(static_cast<size_t>(Page::Game));
     FitToPage();
-    for (int id : {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS}) GetMenuBar()->Enable(id, true);
+    for (int id : kPageMenuItems) GetMenuBar()->Enable(id, true);
     play_button->SetDefault();
     SetDefaultItem(play_button);
     play_button->SetFocus();
@@ -582,7 +584,7 @@ LauncherSettings LauncherFrame::ControlValues() const
     s.host.effects_volume = effects_volume_slider->GetValue();
     s.host.integer_scale = integer_scale_box->GetValue();
     s.host.vsync = vsync_box->GetValue();
-    s.host.pad_map = pad_map;
+    s.host.pad_map = PadSetupText(PadSetupFromPage());
     return s;
 }
 
@@ -601,7 +603,7 @@ void LauncherFrame::SetControlValues(const LauncherSettings& s)
     effects_volume_slider->SetValue(s.host.effects_volume);
     integer_scale_box->SetValue(s.host.integer_scale);
     vsync_box->SetValue(s.host.vsync);
-    pad_map = s.host.pad_map;
+    SetPadPage(ParsePadSetup(s.host.pad_map));
 }
 
 void LauncherFrame::RecheckFolder()
@@ -652,6 +654,8 @@ void LauncherFrame::Play()
     options.sb_rate = sb_rate_choice->GetSelection() == 1 ? 3906 : 19920;
     options.no_intro = no_intro_box->GetValue();
     options.host = ControlValues().host;
+    // The settings keep the page's own form; the game gets keys.
+    options.host.pad_map = PadMapArgument(PadSetupFromPage(), config);
     std::string error;
     if (!StartGame(options, error)) ShowError(this, error);
 }

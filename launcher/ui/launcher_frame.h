@@ -14,6 +14,7 @@
 
 #include "folder_check.h"
 #include "game_config.h"
+#include "pad_setup.h"
 #include "settings.h"
 
 class wxButton;
@@ -26,7 +27,7 @@ class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 
-enum class Page { Game = 0, Options = 1, Graphics = 2, Sound = 3, Keys = 4 };
+enum class Page { Game = 0, Options = 1, Graphics = 2, Sound = 3, Keys = 4, Gamepad = 5 };
 
 // Menu ids of the settings pages and About.
 enum : int {
@@ -35,7 +36,12 @@ enum : int {
     ID_SOUND = 6002,
     ID_KEYS = 6003,
     ID_ABOUT = 6004,
+    ID_GAMEPAD = 6005,
 };
+
+// The Apply and Cancel tips of the settings pages other than the key page.
+inline constexpr const char* kApplyTip = "Keep these settings and go back.";
+inline constexpr const char* kCancelTip = "Go back without changing the settings.";
 
 class LauncherFrame : public wxFrame {
 public:
@@ -64,6 +70,9 @@ private:
     wxWindow* CreateGraphicsPage(wxWindow* parent);
     wxWindow* CreateSoundPage(wxWindow* parent);
     wxWindow* CreateKeysPage(wxWindow* parent);
+    wxWindow* CreateGamepadPage(wxWindow* parent);
+    PadSetup PadSetupFromPage() const;
+    void SetPadPage(const PadSetup& setup);
     void LayOutPage(wxWindow* page, Page p, const wxString& title, const wxString& tip, wxSizer* content,
                     const wxString& apply_tip, const wxString& cancel_tip, wxButton* extra);
     wxStaticBitmap* AddConfigNote(wxWindow* parent, const std::string& label, const std::string& help);
@@ -103,7 +112,6 @@ private:
     wxTimer recheck_timer;
     bool building = true;
     LauncherSettings saved;  // the settings controls when a page opened, for Cancel
-    std::string pad_map;     // --pad-map, edited on the Gamepad page
 
     struct ConfigNote {
         wxStaticBitmap* icon;
@@ -112,8 +120,8 @@ private:
     };
     std::vector<wxWindow*> cfg_controls;
     std::vector<ConfigNote> cfg_notes;
-    std::array<wxButton*, 5> apply_buttons{};
-    std::array<wxWindow*, 5> first_controls{};
+    std::array<wxButton*, 6> apply_buttons{};
+    std::array<wxWindow*, 6> first_controls{};
 
     wxSimplebook* book = nullptr;
     // Main page.
@@ -147,4 +155,7 @@ private:
     std::vector<std::pair<int, wxButton*>> key_rows;  // word index and its button
     wxStaticBitmap* key_warning_icon = nullptr;
     wxStaticText* key_warning_text = nullptr;
+    // Gamepad page: a choice per button of PadButtons, and the dead zone.
+    std::vector<wxChoice*> pad_choices;
+    wxSlider* dead_zone_slider = nullptr;
 };

@@ -39,7 +39,7 @@ GameConfig ReadConfig(const std::string& path)
     return bytes.size() >= kGameConfigBytes ? GameConfigFromBytes(bytes.data()) : GameConfig{};
 }
 
-const int kPageItems[] = {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS};
+const int kPageItems[] = {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS, ID_GAMEPAD};
 
 TEST_F(FrameTest, MenuOpensEachPageEscCancelsOnlyWithoutModifiers)
 {
@@ -51,7 +51,8 @@ TEST_F(FrameTest, MenuOpensEachPageEscCancelsOnlyWithoutModifiers)
     EXPECT_EQ(frame->ShownPage(), Page::Game);
 
     const std::pair<int, Page> pages[] = {
-        {ID_OPTIONS, Page::Options}, {ID_GRAPHICS, Page::Graphics}, {ID_SOUND, Page::Sound}, {ID_KEYS, Page::Keys}};
+        {ID_OPTIONS, Page::Options}, {ID_GRAPHICS, Page::Graphics}, {ID_SOUND, Page::Sound}, {ID_KEYS, Page::Keys},
+        {ID_GAMEPAD, Page::Gamepad}};
     for (const auto& [id, page] : pages) {
         SCOPED_TRACE(id);
         Menu(id);
@@ -306,6 +307,50 @@ TEST_F(FrameTest, HostOptionsOnThePagesAreCancelledOrAppliedAndReachPlay)
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()),
               (std::vector<std::string>{"--no-focus-pause", "--music-volume", "40", "--effects-volume", "0",
                                         "--integer-scale", "--vsync"}));
+}
+
+TEST_F(FrameTest, GamepadPageButtonsReachPlayAsPadMapWithTheActionsKeys)
+{
+    MakeGame(dir, "g");
+    GameConfig stored = DefaultGameConfig();
+    stored.words[cfg_key_fire_guns] = 0x2C;  // Fire guns on Z
+    dir.write("g/RZ.CFG", GameConfigBytes(stored));
+    dir.mkdir("bin");
+    WriteRecorder(dir / "bin/rzport");
+    Open(dir / "g", dir / "bin/rzport");
+    auto* south = Get<wxChoice>("south");
+    auto* start = Get<wxChoice>("start");
+    auto* trigger = Get<wxChoice>("lefttrigger");
+    auto* zone = Get<wxSlider>("dead_zone");
+    EXPECT_EQ(south->GetStringSelection(), "(as the joystick)");
+    const auto pick = [&](bool apply) {
+        Menu(ID_GAMEPAD);
+        ASSERT_EQ(frame->ShownPage(), Page::Gamepad);
+        ASSERT_TRUE(south->SetStringSelection("Fire guns"));
+        ASSERT_TRUE(start->SetStringSelection("Key Esc"));
+        ASSERT_TRUE(trigger->SetStringSelection("Key Enter"));
+        zone->SetValue(20);
+        Click(OnPage(apply ? "apply" : "cancel"));
+    };
+    pick(false);
+    EXPECT_EQ(south->GetStringSelection(), "(as the joystick)");
+    EXPECT_EQ(zone->GetValue(), 0);
+    EXPECT_EQ(Settings().ReadString("Game", "PadMap", "?"), "") << "the window opened with the defaults";
+    pick(true);
+    EXPECT_EQ(Settings().ReadString("Game", "PadMap", ""), "south=w24,lefttrigger=k1C,start=k01,deadzone=20");
+
+    Click("play");
+    const std::vector<std::string> lines = WaitForLines(dir / "bin/rzport.out");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[8], "--pad-map");
+    EXPECT_EQ(lines[9], "south=2C,lefttrigger=1C,start=01,deadzone=20") << "Fire guns' key from RZ.CFG";
+
+    Menu(ID_GAMEPAD);
+    Click("default_pad");
+    EXPECT_EQ(south->GetStringSelection(), "(as the joystick)");
+    EXPECT_EQ(zone->GetValue(), 0);
+    Click(OnPage("apply"));
+    EXPECT_EQ(Settings().ReadString("Game", "PadMap", "?"), "");
 }
 
 TEST_F(FrameTest, WhatTheGameWillMissShowsUnderTheStatusAndAFolderWrittenLaterIsNoticed)

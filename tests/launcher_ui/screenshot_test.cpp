@@ -50,7 +50,8 @@ TEST_F(Screenshots, EachPage)
     frame->Move(0, 0);
     Shoot(out, "main");
     const std::pair<int, const char*> pages[] = {
-        {ID_OPTIONS, "options"}, {ID_GRAPHICS, "graphics"}, {ID_SOUND, "sound"}, {ID_KEYS, "keys"}};
+        {ID_OPTIONS, "options"}, {ID_GRAPHICS, "graphics"}, {ID_SOUND, "sound"}, {ID_KEYS, "keys"},
+        {ID_GAMEPAD, "gamepad"}};
     for (const auto& [id, name] : pages) {
         Menu(id);
         Shoot(out, name);
