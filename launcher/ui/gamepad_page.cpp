@@ -50,8 +50,7 @@ wxWindow* LauncherFrame::CreateGamepadPage(wxWindow* parent)
     wxWindow* inner = box->GetStaticBox();
     const auto& buttons = PadButtons();
     const int rows = static_cast<int>(buttons.size());
-    const int half = (rows + 1) / 2;
-    std::vector<std::pair<wxStaticText*, wxChoice*>> cells;
+    std::vector<std::pair<wxWindow*, wxWindow*>> cells;
     for (int i = 0; i < rows; ++i) {
         auto* name = new wxStaticText(inner, wxID_ANY, buttons[i].label);
         auto* choice = new wxChoice(inner, wxID_ANY, wxDefaultPosition, wxDefaultSize, Entries().labels);
@@ -62,20 +61,7 @@ wxWindow* LauncherFrame::CreateGamepadPage(wxWindow* parent)
         pad_choices.push_back(choice);
         cells.emplace_back(name, choice);
     }
-    auto* grid = new wxFlexGridSizer(4, FromDIP(2), gap);
-    grid->AddGrowableCol(1);
-    grid->AddGrowableCol(3);
-    for (int line = 0; line < half; ++line) {
-        for (int i : {line, line + half}) {
-            if (i >= rows) {
-                grid->AddSpacer(0);
-                grid->AddSpacer(0);
-                continue;
-            }
-            grid->Add(cells[i].first, 0, wxALIGN_CENTER_VERTICAL | (i >= half ? wxLEFT : 0), border);
-            grid->Add(cells[i].second, 1, wxEXPAND);
-        }
-    }
+    wxFlexGridSizer* grid = TwoColumnRows(cells, FromDIP(2), gap, border);
     box->Add(grid, 0, wxEXPAND | wxALL, gap);
 
     dead_zone_slider = new wxSlider(page, wxID_ANY, 0, 0, kMaxDeadZone, wxDefaultPosition, wxSize(FromDIP(200), -1),

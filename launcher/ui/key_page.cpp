@@ -50,8 +50,7 @@ wxWindow* LauncherFrame::CreateKeysPage(wxWindow* parent)
     wxWindow* inner = keys_box->GetStaticBox();
     const auto& actions = KeyActions();
     const int rows = static_cast<int>(actions.size());
-    const int half = (rows + 1) / 2;
-    std::vector<std::pair<wxStaticText*, wxButton*>> cells;
+    std::vector<std::pair<wxWindow*, wxWindow*>> cells;
     for (int row = 0; row < rows; ++row) {
         // Created in table order, so Tab walks down the first column, then the second.
         auto* name = new wxStaticText(inner, wxID_ANY, wxString::FromUTF8(actions[row].name));
@@ -63,20 +62,7 @@ wxWindow* LauncherFrame::CreateKeysPage(wxWindow* parent)
         cfg_controls.push_back(button);
         cells.emplace_back(name, button);
     }
-    auto* grid = new wxFlexGridSizer(4, FromDIP(2), gap);
-    grid->AddGrowableCol(1);
-    grid->AddGrowableCol(3);
-    for (int line = 0; line < half; ++line) {
-        for (int row : {line, line + half}) {
-            if (row >= rows) {
-                grid->AddSpacer(0);
-                grid->AddSpacer(0);
-                continue;
-            }
-            grid->Add(cells[row].first, 0, wxALIGN_CENTER_VERTICAL | (row >= half ? wxLEFT : 0), border);
-            grid->Add(cells[row].second, 1, wxEXPAND);
-        }
-    }
+    wxFlexGridSizer* grid = TwoColumnRows(cells, FromDIP(2), gap, border);
     keys_box->Add(grid, 0, wxEXPAND | wxALL, gap);
 
     key_warning_icon = new wxStaticBitmap(page, wxID_ANY, wxArtProvider::GetBitmapBundle(wxART_WARNING, wxART_MENU));

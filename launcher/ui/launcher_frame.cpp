@@ -58,6 +58,28 @@ wxSizer* WithNote(wxWindow* control, wxWindow* note)
 }
 }  // namespace
 
+wxFlexGridSizer* TwoColumnRows(const std::vector<std::pair<wxWindow*, wxWindow*>>& cells, int row_gap, int gap,
+                               int border)
+{
+    const int rows = static_cast<int>(cells.size());
+    const int half = (rows + 1) / 2;
+    auto* grid = new wxFlexGridSizer(4, row_gap, gap);
+    grid->AddGrowableCol(1);
+    grid->AddGrowableCol(3);
+    for (int line = 0; line < half; ++line) {
+        for (int row : {line, line + half}) {
+            if (row >= rows) {
+                grid->AddSpacer(0);
+                grid->AddSpacer(0);
+                continue;
+            }
+            grid->Add(cells[row].first, 0, wxALIGN_CENTER_VERTICAL | (row >= half ? wxLEFT : 0), border);
+            grid->Add(cells[row].second, 1, wxEXPAND);
+        }
+    }
+    return grid;
+}
+
 LauncherFrame::LauncherFrame()
     : wxFrame(nullptr, wxID_ANY, "Talonvane", wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX)

@@ -39,6 +39,13 @@ enum : int {
     ID_GAMEPAD = 6005,
 };
 
+class wxFlexGridSizer;
+
+// Rows of (label, control) in two columns side by side, the first half on
+// the left: the key and gamepad pages, which must fit a 768-pixel screen.
+wxFlexGridSizer* TwoColumnRows(const std::vector<std::pair<wxWindow*, wxWindow*>>& cells, int row_gap, int gap,
+                               int border);
+
 // The Apply and Cancel tips of the settings pages other than the key page.
 inline constexpr const char* kApplyTip = "Keep these settings and go back.";
 inline constexpr const char* kCancelTip = "Go back without changing the settings.";

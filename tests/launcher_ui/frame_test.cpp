@@ -257,12 +257,20 @@ TEST_F(FrameTest, PlayWritesAMissingRzCfgAndStartsTheGameWithTheChosenOptions)
     EXPECT_FALSE(Find("play")->IsEnabled());
 }
 
-TEST_F(FrameTest, HostOptionsOnThePagesAreCancelledOrAppliedAndReachPlay)
+// The window on the game folder "g", with a program that records its arguments.
+struct RecorderFrame : FrameTest {
+    void OpenWithRecorder()
+    {
+        dir.mkdir("bin");
+        WriteRecorder(dir / "bin/rzport");
+        Open(dir / "g", dir / "bin/rzport");
+    }
+};
+
+TEST_F(RecorderFrame, HostOptionsOnThePagesAreCancelledOrAppliedAndReachPlay)
 {
     MakeGame(dir, "g");
-    dir.mkdir("bin");
-    WriteRecorder(dir / "bin/rzport");
-    Open(dir / "g", dir / "bin/rzport");
+    OpenWithRecorder();
     auto* focus = Get<wxCheckBox>("focus_pause");
     auto* integer = Get<wxCheckBox>("integer_scale");
     auto* vsync = Get<wxCheckBox>("vsync");
@@ -309,15 +317,13 @@ TEST_F(FrameTest, HostOptionsOnThePagesAreCancelledOrAppliedAndReachPlay)
                                         "--integer-scale", "--vsync"}));
 }
 
-TEST_F(FrameTest, GamepadPageButtonsReachPlayAsPadMapWithTheActionsKeys)
+TEST_F(RecorderFrame, GamepadPageButtonsReachPlayAsPadMapWithTheActionsKeys)
 {
     MakeGame(dir, "g");
     GameConfig stored = DefaultGameConfig();
     stored.words[cfg_key_fire_guns] = 0x2C;  // Fire guns on Z
     dir.write("g/RZ.CFG", GameConfigBytes(stored));
-    dir.mkdir("bin");
-    WriteRecorder(dir / "bin/rzport");
-    Open(dir / "g", dir / "bin/rzport");
+    OpenWithRecorder();
     auto* south = Get<wxChoice>("south");
     auto* start = Get<wxChoice>("start");
     auto* trigger = Get<wxChoice>("lefttrigger");
