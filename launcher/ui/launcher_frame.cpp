@@ -165,6 +165,7 @@ wxWindow* LauncherFrame::CreateMainPage(wxWindow* parent)
     status_text->SetName("status");
     game_check_text = new wxStaticText(page, wxID_ANY, "");
     game_check_text->SetName("game_check");
+    game_check_text->SetForegroundColour(wxColour(170, 0, 0));  // what will stop the game, in red
     game_check_text->Hide();
     music_icon = ArtIcon(page, wxART_WARNING);
     music_text = new wxStaticText(page, wxID_ANY, "");
