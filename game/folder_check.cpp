@@ -97,10 +97,14 @@ public:
 private:
     std::set<std::string> seen;
 
-    // Names as a DOS user reads them, whatever case and slash the image gives.
+    // Names as a DOS user reads them, whatever case and slash the image
+    // gives; a byte that is no printable character (a damaged record) as '?'.
     static std::string shown(std::string name)
     {
-        for (char& ch : name) ch = ch == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char& ch : name) {
+            const auto c = static_cast<unsigned char>(ch);
+            ch = c == '/' ? '\\' : c < 0x20 || c > 0x7E ? '?' : static_cast<char>(std::toupper(c));
+        }
         return name;
     }
 

@@ -116,6 +116,21 @@ TEST_F(CheckFolder, TheEffectBankCountsWhileTheEffectsAreOn)
     EXPECT_EQ(Lines(r.out), std::vector<std::string>{"MISC\\JETSOUND.AAF: damaged (1000 of 297594 bytes)"});
 }
 
+TEST_F(CheckFolder, ARecordOfJunkNamesItsFilesInPrintableCharacters)
+{
+    Copy();
+    std::string record(450, '\0');
+    record.replace(320, 4, "M\x01\xE9P");  // the map's name
+    game.write("DATA/M3", record);
+    const ProcessResult r = Check(game.path());
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& line : Lines(r.out)) {
+        EXPECT_EQ(line.rfind("MAP\\M??P", 0), 0u) << line;
+        for (unsigned char ch : line) EXPECT_TRUE(ch >= 0x20 && ch <= 0x7E) << line;
+    }
+    EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;  // its VAL, MP2 and MXP
+}
+
 TEST_F(CheckFolder, ABrokenExecutableStillLetsTheRestBeNamed)
 {
     Copy();
