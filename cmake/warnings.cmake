@@ -2,4 +2,11 @@
 function(rz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wno-missing-field-initializers -Werror)
+  # GCC 12 at -O3 (Release) reports overlapping or out-of-bounds copies
+  # inside libstdc++'s own std::string and std::vector code for plain
+  # "x" + s and v.insert(...) calls: false alarms of that compiler.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict -Wno-array-bounds -Wno-stringop-overread>)
+  endif()
 endfunction()

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files.h"
 #include "host.h"
 
 uint8_t g_dseg[DSEG_BUFFER_SIZE];
@@ -220,8 +221,11 @@ const char* dseg_load_file(const ImageLayout& layout, uint8_t* image)
 {
     char* path = host_game_path(layout.file, false);
     if (!path) return "not found in the game folder";
-    std::FILE* fp = std::fopen(path, "rb");
+    // A folder, pipe or device of that name would hang or mislead the loader.
+    const bool regular = File_IsRegularOrNew(path, true);
+    std::FILE* fp = regular ? std::fopen(path, "rb") : nullptr;
     host_free(path);
+    if (!regular) return "not a regular file";
     if (!fp) return "cannot be opened";
 
     // All offsets of an LE file are 32-bit, so a longer "file" is none we could

@@ -5,6 +5,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "host.h"
 #include "platform.h"
@@ -71,6 +78,94 @@ void Dos_TruncatePath(const char* source, char* target, size_t capacity)
     target[n] = 0;
 }
 
+bool File_IsRegularOrNew(const char* path, bool may_create)
+{
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(path, ec);
+    if (st.type() == std::filesystem::file_type::not_found) return may_create;
+    return !ec && st.type() == std::filesystem::file_type::regular;
+}
+
+FILE* File_OpenRegular(const char* path, const char* mode)
+{
+    // Mended: the DOS program opened whatever the name found; on this host a
+    // pipe, a device or a folder there hung or misled the game.
+    const bool create = std::strchr(mode, 'w') || std::strchr(mode, 'a');
+    return File_IsRegularOrNew(path, create) ? std::fopen(path, mode) : nullptr;
+}
+
+std::string File_LinkTarget(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    // The links resolved as far as they lead to something that exists; a
+    // link to nothing stays as it is and is replaced.
+    const fs::path target = fs::weakly_canonical(path, ec);
+    return ec ? path : target.string();
+}
+
+namespace {
+
+// fsync of a file, and of a folder so that a rename in it reaches the disk.
+bool sync_file(FILE* f)
+{
+#ifdef _WIN32
+    return std::fflush(f) == 0;
+#else
+    return std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+#endif
+}
+
+void sync_folder(const std::string& folder)
+{
+#ifndef _WIN32
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    (void)::fsync(fd);  // some file systems cannot sync a folder; the rename stands
+    ::close(fd);
+#else
+    (void)folder;
+#endif
+}
+
+}  // namespace
+
+bool File_ReplaceContents(const std::string& path, const void* data, size_t size, const char* mode)
+{
+    const std::string target = File_LinkTarget(path);
+    if (!File_IsRegularOrNew(target.c_str(), true)) return false;
+    const std::string temp = target + ".tmp";
+    FILE* f = File_OpenRegular(temp.c_str(), mode);
+    bool ok = f != nullptr;
+    if (f) {
+        ok = std::fwrite(data, 1, size, f) == size;
+        ok = sync_file(f) && ok;
+        ok = std::fclose(f) == 0 && ok;
+    }
+    std::error_code ec;
+    // std::filesystem::rename replaces the old file on every system (C
+    // rename refuses an existing target on Windows).
+    if (ok) std::filesystem::rename(temp, target, ec);
+    if (!ok || ec) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    sync_folder(std::filesystem::path(target).parent_path().string());
+    return true;
+}
+
+char* File_FindRegular(const char* relative)
+{
+    char* path = host_game_path(relative, false);
+    if (path && !File_IsRegularOrNew(path, false)) {
+        std::fprintf(stderr, "%s: not a regular file\n", path);
+        host_free(path);
+        return nullptr;
+    }
+    return path;
+}
+
 FILE* Platform_Fopen(const char* name, const char* mode)
 {
     char dos[k_dos_path_buffer];
@@ -78,7 +173,7 @@ FILE* Platform_Fopen(const char* name, const char* mode)
     const bool create = std::strchr(mode, 'w') || std::strchr(mode, 'a');
     char* path = host_game_path(dos, create);
     if (!path) return nullptr;
-    FILE* f = std::fopen(path, mode);
+    FILE* f = File_OpenRegular(path, mode);
     host_free(path);
     return f;
 }
@@ -110,13 +205,12 @@ int32_t File_LoadWhole(const char* prefix, const char* name, uint8_t*& buffer, i
     char dos[k_dos_path_buffer];
     Dos_TruncatePath(joined, dos, k_dos_path_capacity);
     char* path = host_game_path(dos, false);
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = path ? File_OpenRegular(path, "rb") : nullptr;
     host_free(path);
     if (!f) FatalError(joined, " not found", 1);
 
     long size = length;
     if (length <= 0) {
-        // A folder opens on this host but has no size: treat it as not found.
         if (std::fseek(f, 0, SEEK_END) != 0 || (size = std::ftell(f)) < 0 || size > INT32_MAX ||
             std::fseek(f, 0, SEEK_SET) != 0) {
             std::fclose(f);

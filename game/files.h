@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // The two shared load buffers, allocated once by the game's main routine:
 // packed files are loaded into g_PackBuf and pictures unpacked into g_PicBuf.
@@ -16,6 +17,28 @@ extern uint8_t* g_PicBuf;
 // components upper case, names cut to 8 and extensions to 3 characters, "/"
 // as the separator. Stops early when fewer than 15 bytes of room remain.
 void Dos_TruncatePath(const char* source, char* target, size_t capacity);
+
+// True when `path` names a regular file (or a symbolic link to one), or names
+// nothing yet and `may_create`. A pipe would block the game in open() for
+// ever, a device such as /dev/zero never ends, and a folder has no size.
+bool File_IsRegularOrNew(const char* path, bool may_create);
+// fopen of a host path that refuses anything but regular files (see above).
+FILE* File_OpenRegular(const char* path, const char* mode);
+
+// host_game_path for a file the game only reads: null (with a line on
+// standard error) when what the name finds is not a regular file. Free the
+// result with host_free.
+char* File_FindRegular(const char* relative);
+
+// The file a host path stands for: symbolic links are followed to their
+// target, so that replacing the contents leaves the link in place.
+std::string File_LinkTarget(const std::string& path);
+// Replaces the contents of the host file `path` (a link: of its target): the
+// bytes go to `path`.tmp beside it (left over from a killed write, it is
+// overwritten), opened with `mode`; they are synced to the disk and renamed
+// over the old file, and the folder is synced. False on any failure, and the
+// old file stays as it was.
+bool File_ReplaceContents(const std::string& path, const void* data, size_t size, const char* mode);
 
 // Opens a game file by its DOS name; creates it when the mode writes or appends.
 // Null when it cannot be found or opened.

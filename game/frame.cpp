@@ -116,9 +116,13 @@ void swap_follow_camera()
     swap(df::prev_camera_y, df::alt_prev_camera_y);
 }
 
+void night_fog_level() { df::fog_level = Clamp((df::camera_y + 150) / 67 + 1, 0, 15); }
+
+// Each frame the night palette follows the camera's height when its level
+// changes.
 void night_fog()
 {
-    df::fog_level = Clamp((df::camera_y + 150) / 67 + 1, 0, 15);
+    night_fog_level();
     if (df::fog_level != df::fog_level_applied) FRAME_CALL(Pal_NightAltitude);
 }
 
@@ -381,7 +385,13 @@ void night_start()
 {
     if (df::night_start_pending != 1 || df::plane_chosen != 1) return;
     df::fog_pending = 1;
-    if (df::night_mission) night_fog();
+    // Kept: the night start applies the palette whatever level was applied
+    // before: its sky colours (192..207) follow a finer step of the height
+    // than the level does, and the start sets them.
+    if (df::night_mission) {
+        night_fog_level();
+        FRAME_CALL(Pal_NightAltitude);
+    }
     df::night_start_pending = 0;
     FRAME_CALL(Sfx_MissionEvent);
 }
@@ -567,12 +577,17 @@ void frame()
     if (df::stall_counter > 0) {
         if (df::assist_mode != 0) FRAME_CALL(Player_FullPower);
         if (df::stall_nose_drop != 0) {
-            // The nose drops toward straight down, one step a frame.
+            // The nose drops toward straight down (48), one step a frame.
+            // Mended: the DOS program stepped -1 through its Wrap, which
+            // leaves -1 as it is (only high + 1 wraps), so a stall facing
+            // left ran the heading negative and the direction tables were
+            // read below their start. Here 0 steps on to 63, as the compass
+            // turns.
             const int half = df::player_dir_half;
             if (half >= 8 && half <= 23)
                 ++df::player_dir;
             else if (half < 8 || half > 24)
-                df::player_dir = Wrap(df::player_dir - 1, 0, 63);
+                df::player_dir = (df::player_dir + 63) % 64;
             sync_dir_half();
         }
     }

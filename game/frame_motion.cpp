@@ -48,16 +48,17 @@ void frame_camera()
         df::camera_y = df::eject_camera_y;
         if (old_x / 32 == df::eject_camera_x / 32) df::eject_camera_x += 2;
     }
-    if (df::camera_x > df::camera_x_limit) {
+    const int limit = df::camera_x_limit;
+    if ((df::camera_x > limit || df::camera_x <= 0) && limit > 0) {
+        // The strip repeats every camera_x_limit pixels (a whole number of
+        // tiles), so the camera is taken round into 1..limit and keeps its
+        // fine offset. Mended: the DOS program took x & 15 past the end and
+        // limit + (x & 15) - 16 before the start; exactly 0 landed 16 pixels
+        // short of the end, and a camera on a tile's edge at 16 pixels a
+        // frame came to limit + 16, whose & 15 is 0 -- and any mending of 0
+        // back to the end froze the view there while the aircraft flew on.
         df::follow_target = -1;
-        df::camera_x = df::camera_x & 15;
-    }
-    if (df::camera_x <= 0) {
-        // The strip repeats every camera_x_limit pixels: -5 is limit - 5. The
-        // DOS program's "limit + (x & 15) - 16" put exactly 0 at limit - 16,
-        // a 16-pixel jerk of the view; 0 goes to the limit itself here.
-        df::follow_target = -1;
-        df::camera_x = df::camera_x == 0 ? df::camera_x_limit : df::camera_x_limit + (df::camera_x & 15) - 16;
+        df::camera_x = (df::camera_x % limit + limit - 1) % limit + 1;
     }
     df::camera_y = Clamp(df::camera_y, k_camera_top, k_camera_bottom);
     if (df::camera_y > k_camera_bottom)

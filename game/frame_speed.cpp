@@ -40,11 +40,12 @@ void wreck_latch()
 }
 
 // The runway's resting attitude: the nose sits up by ground_attitude, on
-// whichever side the aircraft faces. Half-directions 5..29 face left. The
-// DOS program put every other heading but 0..3 at -2 x ground_attitude, a
-// negative direction that indexes the direction tables below their start:
-// half-direction 4 (nose up, facing right) and a nose below the horizon on the
-// right are rested facing right, as 0..3 are.
+// whichever side the aircraft faces: half-directions 5..29 rest facing right
+// (32 - 2a), the others facing left (2a).
+// Mended: the DOS program rested every heading but 5..29 and 0..3 at
+// -2 x ground_attitude, a negative direction that indexes the direction
+// tables below their start; half-directions 4, 30 and 31 rest facing left, as
+// 0..3 do.
 void resting_attitude()
 {
     const int half = df::player_dir_half;

@@ -91,7 +91,7 @@ void read_game_data_file()
     }
     df::caption_a.set(df::default_caption_a);
     df::caption_b.set(df::default_caption_b);
-    df::record_next = df::record_base + 1;
+    df::record_next = wrap32(int64_t{df::record_base} + 1);
     std::fclose(f);
 }
 

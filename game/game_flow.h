@@ -124,6 +124,9 @@ void Text_DrawCenteredAt(int colour, int x, int y, const char* text);
 
 // --- save games -------------------------------------------------------------
 
+// The mission file of game mode 0..3 (450-byte records, one per mission).
+std::string Mission_FileName(int game_mode);
+
 inline constexpr int SAVE_RECORD_SIZE = 311;
 inline constexpr int SAVE_SLOTS = 10;
 
@@ -131,7 +134,8 @@ inline constexpr int SAVE_SLOTS = 10;
 // used (the last slot's name holds a ':', which DOS cannot store).
 bool SaveGame_FileName(int slot, char* name, size_t capacity);
 // Writes the campaign to slot 1..10. Returns false, and leaves every file as
-// it was, for a slot whose name cannot be used.
+// it was, for a slot whose name cannot be used and for a campaign that could
+// not be played on loading (no lives left, or a mission past the mission file).
 bool SaveGame_Write(int slot);
 // Reads a save record from an open file into the image; fields the file is
 // too short for keep their values.

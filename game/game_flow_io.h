@@ -44,6 +44,9 @@ void read_line(FILE* file, char* slot, int limit, bool strip);
 // A text slot of the image that may be written with `limit` bytes.
 char* image_slot(uint32_t offset, int limit);
 
+// How many rows of `stride` bytes fit from `start` up to the next field at `end`.
+constexpr int rows_between(uint32_t start, uint32_t end, uint32_t stride) { return int((end - start) / stride); }
+
 FILE* open_or_fail(const char* name, const char* mode, const char* first, const char* second);
 
 void set_bytes_zero(uint8_t* p, size_t n);

@@ -64,11 +64,18 @@ int Zone_HitTest(int x, int y)
 
 namespace {
 
+// Rows of the image's list tables: each list stops at its table's end, where
+// the DOS program read on over the fields that follow.
+constexpr int k_plane_rows = 60;  // plane_wear and its neighbours hold planes 1..60
+constexpr int k_weapon_rows = rows_between(df::weapon_names.offset, df::hud_message_texts.offset, 40);
+constexpr int k_message_rows = rows_between(df::message_texts.offset, df::new_game_words_50104.offset, 80);
+constexpr int k_flash_rows = rows_between(df::flash_colour_cycle.offset, df::plane_flown.offset, 4);
+
 void read_plane_list()
 {
     FILE* f = open_or_fail(df::plane_list_name, df::list_read_mode, df::plane_list_name, df::file_missing_suffix);
     scan_into(f, df::count_scan_format, df::plane_count);
-    for (int w = 0; w <= df::plane_count && !std::feof(f); ++w) {
+    for (int w = 0; w <= df::plane_count && w < k_plane_rows && !std::feof(f); ++w) {
         char* slot = image_slot(df::plane_names.offset_of(w), 80);
         read_line(f, slot, 80, true);
         if (std::strcmp(slot, df::home_plane_marker) == 0) {
@@ -87,7 +94,7 @@ void read_weapon_list()
     const char* wf = df::weapon_scan_format;
     const char* cf = df::count_scan_format;
     if (df::weapon_count >= -1) {
-        for (int F = 0; F <= df::weapon_count + 1 && !std::feof(f); ++F) {
+        for (int F = 0; F <= wrap32(int64_t{df::weapon_count} + 1) && F < k_weapon_rows && !std::feof(f); ++F) {
             read_line(f, image_slot(df::weapon_names.offset_of(F), 40), 40, true);
             for (int i = 0; i < 6; ++i) scan_into(f, wf, df::weapon_columns[6 * F + i]);
             scan_into(f, wf, df::weapon_column_a[F]);
@@ -109,7 +116,7 @@ void read_message_texts()
 {
     FILE* f = open_or_fail(df::message_file_name, df::list_read_mode, df::message_missing_text,
                            df::list_missing_suffix);
-    for (int k = 0; !std::feof(f); ++k) {
+    for (int k = 0; k < k_message_rows && !std::feof(f); ++k) {
         char* slot = image_slot(df::message_texts.offset_of(k), 80);
         if (!std::fgets(slot, 80, f)) break;
         const size_t n = std::strlen(slot);
@@ -152,13 +159,10 @@ void read_flight_tables()
     for (;;) {
         const uint32_t v = r.next();
         if (v == 0xFFFF) break;
-        if (v == 35) {
-            df::flash_colour_cycle[1 + n] = 0;
-            n = n / 10 * 10 + 10;
-        } else {
-            df::flash_colour_cycle[1 + n] = v;
-            ++n;
-        }
+        // Values past the table's end are read and dropped, so the tables
+        // after the list still start where the file has them.
+        if (1 + n < k_flash_rows) df::flash_colour_cycle[1 + n] = v == 35 ? 0 : v;
+        n = v == 35 ? n / 10 * 10 + 10 : n + 1;
     }
     for (int b = 0; b < 3; ++b)
         for (int k = 0; k < 3; ++k) df::flight_nine[3 * k + b] = static_cast<int16_t>(r.next());

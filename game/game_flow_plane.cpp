@@ -299,7 +299,7 @@ bool try_choice()
     }
     // Plane numbers from the list's count, a mission record or the home
     // plane's index stay within the plane tables.
-    const int chosen = std::min<int>(h, df::plane_count + 1);
+    const int chosen = std::min<int>(h, wrap32(int64_t{df::plane_count} + 1));
     if (!valid_plane(chosen)) {
         if (!df::plane_forced) return false;
         df::selected_plane = Clamp(chosen, 1, k_planes_max);

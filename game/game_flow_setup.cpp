@@ -22,6 +22,18 @@
 
 using namespace gf;
 
+// The mission file of a game mode: the name text with its 6th character
+// 'M' and its 7th the mode's digit, ended there.
+std::string Mission_FileName(int game_mode)
+{
+    char name[16] = {};
+    std::strncpy(name, df::mission_folder, sizeof name - 1);
+    name[5] = 'M';
+    name[6] = static_cast<char>('0' + game_mode);
+    name[7] = 0;
+    return name;
+}
+
 namespace {
 
 constexpr int k_record_size = 450;
@@ -31,22 +43,10 @@ constexpr int k_scenery_record_size = 7;
 
 bool campaign_like() { return df::game_mode <= 2; }
 
-// The mission file of the game mode: the name text with its 6th character
-// 'M' and its 7th the mode's digit, ended there.
-std::string mission_file_name()
-{
-    char name[16] = {};
-    std::strncpy(name, df::mission_folder, sizeof name - 1);
-    name[5] = 'M';
-    name[6] = static_cast<char>('0' + df::game_mode);
-    name[7] = 0;
-    return name;
-}
-
 // Reads record mission_number into the image; the record's story name into `story`.
 void read_mission_record(char (&story)[21])
 {
-    const std::string name = mission_file_name();
+    const std::string name = Mission_FileName(df::game_mode);
     FILE* f = Platform_Fopen(name.c_str(), df::mission_file_mode);
     if (!f) FatalError(name.c_str(), df::mission_missing_text, 1);
     uint8_t rec[k_record_size] = {};
@@ -394,10 +394,11 @@ void Mission_ResetState()
         if (lift < e) {
             df::rack_load[r] = 0;
         } else {
-            int load = df::weapon_stock[w] * u;
-            load = std::min(load, df::weapon_per_slot[w] * u * df::rack_slots[r]);
-            load = std::min(load, idiv_rz(df::rack_max_weight[r], e, place) * u);
-            load = std::min(load, idiv_rz(df::rack_slots[r] * lift, e, place) * u);
+            // The weapon list's numbers multiply in 32 bits, wrapping.
+            int load = wrap32(int64_t{df::weapon_stock[w]} * u);
+            load = std::min(load, wrap32(int64_t{wrap32(int64_t{df::weapon_per_slot[w]} * u)} * df::rack_slots[r]));
+            load = std::min(load, wrap32(int64_t{idiv_rz(df::rack_max_weight[r], e, place)} * u));
+            load = std::min(load, wrap32(int64_t{idiv_rz(wrap32(int64_t{df::rack_slots[r]} * lift), e, place)} * u));
             df::rack_load_taken = load;
             df::rack_load[r] = load;
             taken = load;
@@ -405,16 +406,16 @@ void Mission_ResetState()
         const int kind = df::weapon_columns[6 * w];
         if (kind == 10) {
             df::rack_load[r] = std::min<int>(df::rack_load[r], df::kind10_limit);
-            df::payload_weight = df::rack_load[r] * e;
+            df::payload_weight = wrap32(int64_t{df::rack_load[r]} * e);
         }
-        df::payload_weight += idiv_rz(df::rack_load[r] * e, u, place);
+        df::payload_weight += idiv_rz(wrap32(int64_t{df::rack_load[r]} * e), u, place);
         if (kind == 5) {
             df::fuel_capacity += df::extra_tank_fuel;
             df::payload_weight += df::extra_tank_fuel / 4;
             df::rack_load[r] = 1;
         }
         if (kind == 4) {
-            df::payload_weight = df::payload_weight - idiv_rz(df::rack_load[r] * e, u, place) + 100;
+            df::payload_weight = wrap32(int64_t{df::payload_weight} - idiv_rz(wrap32(int64_t{df::rack_load[r]} * e), u, place) + 100);
             df::rack_load[r] = 10;
         }
         // Mended: the DOS program took the whole load from the stores before a
@@ -423,9 +424,9 @@ void Mission_ResetState()
         // what the rack keeps leaves the stores.
         df::weapon_stock[w] -= idiv_rz(std::min<int>(taken, df::rack_load[r]), u, place);
     }
-    df::rack_lift_figure = static_cast<int32_t>((df::rack_max_weight[1] + df::rack_max_weight[0]) / 1.5);
-    df::fuel = df::extra_tanks * 1000 + df::fuel_capacity;
-    df::gun_ammo = campaign_like() ? df::save_byte_68068 * 100 + df::base_gun_rounds : 0;
+    df::rack_lift_figure = static_cast<int32_t>(wrap32(int64_t{df::rack_max_weight[1]} + df::rack_max_weight[0]) / 1.5);
+    df::fuel = wrap32(int64_t{df::extra_tanks} * 1000 + df::fuel_capacity);
+    df::gun_ammo = campaign_like() ? wrap32(int64_t{df::save_byte_68068} * 100 + df::base_gun_rounds) : 0;
 }
 
 void Story_ShowAsc()
@@ -444,7 +445,7 @@ void Story_ShowAsc()
     scan_into(f, df::story_scan_format, df::story_text_x);
     scan_into(f, df::story_scan_format, df::runway_search_row);
     scan_into(f, df::story_scan_format, df::last_system_hit);
-    df::briefing_row = df::runway_search_row + 8;
+    df::briefing_row = wrap32(int64_t{df::runway_search_row} + 8);
 
     // The rest of the file, line by line. The image keeps as much of it as its
     // 256-byte text holds (a longer story ran on over the damage texts in the

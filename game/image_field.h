@@ -8,9 +8,28 @@
 // through le_load / le_store, so unaligned fields are fine.
 #pragma once
 
+#include <type_traits>
+
 #include "dseg.h"
+#include "platform.h"
 
 namespace image_field {
+
+// Kept: sums and differences of 32-bit fields wrap as on the DOS machine
+// (values from the game's files reach them); narrower ones are made in int
+// and cut back to their width, as the DOS program stored them.
+template <typename T>
+constexpr T add_field(T a, T b)
+{
+    if constexpr (std::is_same_v<T, int32_t>) return wrap32(int64_t{a} + b);
+    else return static_cast<T>(a + b);
+}
+template <typename T>
+constexpr T sub_field(T a, T b)
+{
+    if constexpr (std::is_same_v<T, int32_t>) return wrap32(int64_t{a} - b);
+    else return static_cast<T>(a - b);
+}
 
 template <class Img, typename T, uint32_t Off>
 struct Scalar {
@@ -25,12 +44,12 @@ struct Scalar {
 
     operator T() const { return get(); }
     const Scalar& operator=(T v) const { set(v); return *this; }
-    const Scalar& operator+=(T v) const { set(static_cast<T>(get() + v)); return *this; }
-    const Scalar& operator-=(T v) const { set(static_cast<T>(get() - v)); return *this; }
+    const Scalar& operator+=(T v) const { set(add_field(get(), v)); return *this; }
+    const Scalar& operator-=(T v) const { set(sub_field(get(), v)); return *this; }
     const Scalar& operator|=(T v) const { set(static_cast<T>(get() | v)); return *this; }
     const Scalar& operator&=(T v) const { set(static_cast<T>(get() & v)); return *this; }
-    const Scalar& operator++() const { set(static_cast<T>(get() + 1)); return *this; }
-    const Scalar& operator--() const { set(static_cast<T>(get() - 1)); return *this; }
+    const Scalar& operator++() const { set(add_field(get(), T(1))); return *this; }
+    const Scalar& operator--() const { set(sub_field(get(), T(1))); return *this; }
 };
 
 // One element of a table, returned by Table::operator[].
@@ -42,10 +61,10 @@ struct ElementRef {
     operator T() const { return get(); }
     const ElementRef& operator=(T v) const { set(v); return *this; }
     const ElementRef& operator=(const ElementRef& o) const { set(o.get()); return *this; }
-    const ElementRef& operator+=(T v) const { set(static_cast<T>(get() + v)); return *this; }
-    const ElementRef& operator-=(T v) const { set(static_cast<T>(get() - v)); return *this; }
-    const ElementRef& operator++() const { set(static_cast<T>(get() + 1)); return *this; }
-    const ElementRef& operator--() const { set(static_cast<T>(get() - 1)); return *this; }
+    const ElementRef& operator+=(T v) const { set(add_field(get(), v)); return *this; }
+    const ElementRef& operator-=(T v) const { set(sub_field(get(), v)); return *this; }
+    const ElementRef& operator++() const { set(add_field(get(), T(1))); return *this; }
+    const ElementRef& operator--() const { set(sub_field(get(), T(1))); return *this; }
 };
 
 // A table of Count elements (Count 0: the using code knows the length). The

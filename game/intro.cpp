@@ -15,6 +15,7 @@
 
 #include "files.h"
 #include "host.h"
+#include "platform.h"
 #include "sound.h"
 #include "video.h"
 
@@ -157,8 +158,10 @@ void release_samples()
 void load(const char* name, uint8_t* buffer, uint32_t length)
 {
     char path[64];
-    std::snprintf(path, sizeof path, "intro\\%s", name);
-    FILE* f = Platform_Fopen(path, "rb");
+    // The name comes from the intro's image; one too long for the path is
+    // no file of the intro's folder.
+    const int n = std::snprintf(path, sizeof path, "intro\\%s", name);
+    FILE* f = (n > 0 && size_t(n) < sizeof path) ? Platform_Fopen(path, "rb") : nullptr;
     if (!f) host_fatal_code(1, "%s not found", path);
     const size_t got = std::fread(buffer, 1, length, f);
     (void)got;  // a short file leaves the rest of the zeroed buffer as it was
@@ -222,7 +225,7 @@ void draw_stars(int scroll, int32_t page)
     for (int s = 0; s < INTRO_STARS; ++s) {
         const int32_t x = intro_stars[3 * s];
         if (x > 367) continue;
-        const int32_t y = intro_stars[3 * s + 1] + 158;
+        const int32_t y = wrap32(int64_t{intro_stars[3 * s + 1]} + 158);  // the star file's numbers, in 32 bits
         const int now = get(page, scroll + x, y);
         if (now == 0 || (now >= 32 && now <= 36)) put(page, scroll + x, y, uint8_t(intro_stars[3 * s + 2]));
     }
@@ -242,10 +245,10 @@ void draw_caption(int index, int scroll, int32_t page)
     }
     const char* chars = intro_font_chars.c_str();
     int y = (intro_logo_shown || intro_zoom_active || intro_scene == 7) ? 150 : 100;
-    int x = scroll + (320 - intro_caption_widths[2 * index]) / 2;
+    int x = wrap32(int64_t{scroll} + wrap32(320 - int64_t{intro_caption_widths[2 * index]}) / 2);
     for (const char* c = text; *c; ++c) {
         if (*c == '\\') {
-            x = scroll + (320 - intro_caption_widths[2 * index + 1]) / 2;
+            x = wrap32(int64_t{scroll} + wrap32(320 - int64_t{intro_caption_widths[2 * index + 1]}) / 2);
             y += 12;
             continue;
         }
@@ -646,7 +649,7 @@ void Intro_Main()
     for (int step = 1; step <= 25; ++step) show_palette(step);
 
     Intro_PlaySample();
-    if (char* track = host_game_path("MUSIC/TRACK02.WAV", false)) {
+    if (char* track = File_FindRegular("MUSIC/TRACK02.WAV")) {
         host_music_play(track);
         host_free(track);
     }
@@ -680,7 +683,7 @@ void Intro_Main()
         if (star_counter == 10) {
             star_counter = 0;
             for (int i = 0; i < INTRO_STARS; ++i) {
-                int32_t x = intro_stars[3 * i] - 1;
+                int32_t x = wrap32(int64_t{intro_stars[3 * i]} - 1);
                 intro_stars[3 * i] = x < 0 ? 383 : x;
             }
         }

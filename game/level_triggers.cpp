@@ -57,8 +57,6 @@ int s_carried = 0;
 constexpr const auto& spread_right_row = df::radar_own_y;
 constexpr const auto& trigger_attr = df::flame_tile;
 
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(v); }
-
 int ground_row(int column) { return Byte_Get(g_MapVal, int(MAP_VAL_GROUND) + column); }
 
 // Writes only inside the ground-row table: a column past its 2000 entries

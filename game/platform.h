@@ -18,6 +18,13 @@ void srand_rz(uint32_t seed);
 // 0..n inclusive; Rand(0) returns 0 without a draw. Rand(-1) is fatal.
 int Rand(int n);
 
+// A sum, difference or product in the DOS program's 32-bit arithmetic: the
+// low 32 bits as a signed number, so 2147483647 + 1 is -2147483648 where C++
+// leaves the overflow undefined. Numbers from the game's files reach such
+// sums: wrap32(int64_t{a} + b). The 64-bit operation must itself be exact
+// (at most one product of two 32-bit values).
+constexpr int32_t wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
 int Clamp(int v, int low, int high);
 // Steps a cyclic counter: Wrap(counter + 1, low, high). A range of 0 is fatal.
 int Wrap(int v, int low, int high);

@@ -50,12 +50,17 @@ void Player_BuildPlaneTables(int coarse)
     df::dir_dx16_table[16] = 16;
 }
 
+// The helicopter's six facings, 60 degrees apart. Kept: its angle goes
+// through the same single-precision variable as the aeroplane's, so 60, 120
+// and 240 degrees lie just past their exact value: -3, 4 and 3, not -4, 3, 4.
 void Player_BuildHeliTables()
 {
     df::dir16_dx_table[0] = -8;
     df::dir16_dy_table[0] = -3;
     for (int k = 1; k <= 6; ++k) {
-        df::dir16_dx_table[k] = trig_entry(-std::cos(k * 1.047197533333333) * 8);
+        const float a = static_cast<float>(k * 1.047197533333333);
+        df::direction_step = a;
+        df::dir16_dx_table[k] = trig_entry(-std::cos(double(a)) * 8);
         df::dir16_dy_table[k] = -3;
     }
 }
@@ -143,8 +148,9 @@ void Player_ThrottleDown()
         if (df::player_dir == 0) throttle_raise_to(9);
         return;
     }
-    if (df::engine_dead || df::throttle_jammed) return;
-    df::throttle = std::max<int>(df::throttle - 2, 0);
+    // Kept: the wheel brake stands outside the engine test (only the throttle
+    // step is inside), so an aircraft that lands dead-stick brakes to a stop.
+    if (!df::engine_dead && !df::throttle_jammed) df::throttle = std::max<int>(df::throttle - 2, 0);
     if (df::throttle != 0 || df::ground_state != 1) return;
     if (df::reverse_state == 0)
         df::wheel_brake = fuel_empty() ? 10 : 3 * df::brake_power + 10;
@@ -201,7 +207,7 @@ void Player_Controls()
 
     // The digit keys 1..9, 0 (scan codes 2..11) set the throttle 0..9; of
     // several held keys the last one tested wins. On an empty tank they do
-    // nothing, as the throttle key: the DOS program let a held digit set the
+    // nothing, as the throttle key. Mended: the DOS program let a held digit set the
     // throttle again after the dry engine had closed it, and the aircraft
     // flew on without fuel.
     if (df::engine_dead) {
@@ -292,8 +298,12 @@ void Player_TakeoffAssist()
         return;
     }
     // Airborne the nose is brought toward level.
+    // Mended: the DOS program turned a nose-up heading 5..16 down by
+    // turn_step with no wrap, so a turn rate above 5 took the heading below
+    // 0 (6 - 8 = -2) and every direction table was read before its start;
+    // here the nose stops at level (0).
     if (df::ground_state != 0) return;
-    if (df::player_dir >= 5 && df::player_dir <= 16) df::player_dir -= df::turn_step;
+    if (df::player_dir >= 5 && df::player_dir <= 16) df::player_dir = std::max(df::player_dir - df::turn_step, 0);
     if ((df::player_dir >= 17 && df::player_dir <= 28) || df::player_dir > 46)
         df::player_dir = (df::player_dir + df::turn_step) % 64;
 }

@@ -249,7 +249,7 @@ void CD_PlayTrack(int track)
     host_music_stop();
     char name[32];
     std::snprintf(name, sizeof name, "MUSIC/TRACK%02d.WAV", track);
-    char* path = host_game_path(name, false);
+    char* path = File_FindRegular(name);
     if (!path) return;
     host_music_play(path);
     host_free(path);

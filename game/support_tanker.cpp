@@ -71,7 +71,7 @@ void draw_tanker()
         Sprite_Queue(left + 32, gear_y, k_gear_back);
     }
     Sprite_Queue(x - cx, y - cy, body);
-    Sprite_Queue(x + df::game_data_pairs_d[phase] - cx, y + df::game_data_pairs_c[phase] - cy,
+    Sprite_Queue(wrap32(int64_t{x} + df::game_data_pairs_d[phase] - cx), wrap32(int64_t{y} + df::game_data_pairs_c[phase] - cy),
                  k_engine_sprite + df::frame_parity + 2 * df::tanker_active);
     if (df::hose_length > 0) draw_hose(x - cx, y - cy);
 }

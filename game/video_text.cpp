@@ -9,6 +9,7 @@
 
 #include "dseg_fields.h"
 #include "files.h"
+#include "platform.h"
 #include "video.h"
 
 uint8_t* g_SmallFont = nullptr;
@@ -123,12 +124,12 @@ void walk_text(const char* order, int x, int y, const char* text, int line, int 
     for (; *text; ++text) {
         const char c = upper(*text);
         if (c == '\n') {
-            py += line;
+            py = wrap32(int64_t{py} + line);
             px = x;
             continue;
         }
         const int g = glyph_number(order, c);
-        px += g < 0 ? missing : glyph(c, g, px, py);
+        px = wrap32(int64_t{px} + (g < 0 ? missing : glyph(c, g, px, py)));
     }
 }
 
@@ -159,14 +160,14 @@ void Fonts_Load()
 void Text_DrawSmall(int x, int y, const char* text, int page_flag)
 {
     const uint8_t ink = df::night_mission ? k_night_ink : k_ink;
-    walk_text(charset(df::small_font_charset_ptr), x, y + page_lines(page_flag), text, k_small_line, 2,
+    walk_text(charset(df::small_font_charset_ptr), x, wrap32(int64_t{y} + page_lines(page_flag)), text, k_small_line, 2,
               [ink](char c, int g, int px, int py) {
                   if (c == ' ') return 4;
                   const Glyph gl = small_glyph(c, g);
                   for (int r = 0; r < gl.rows; ++r)
                       for (int col = 0; col < k_font_row_bytes; ++col)
                           if (font_byte(g_SmallFont, g_SmallFontSize, gl.offset + r * k_font_row_bytes + col))
-                              Video_PutPixel(px + col, py + gl.dy + r, ink);
+                              Video_PutPixel(wrap32(int64_t{px} + col), wrap32(int64_t{py} + gl.dy + r), ink);
                   return glyph_width(g_SmallFont, g_SmallFontSize, gl) + 2;
               });
 }
@@ -175,14 +176,15 @@ void Text_DrawSmall(int x, int y, const char* text, int page_flag)
 // other nonzero byte only widens the glyph.
 void Text_DrawBig(int x, int y, const char* text, int page_flag)
 {
-    walk_text(charset(df::big_font_charset_ptr), x, y + page_lines(page_flag), text, k_big_line, 4,
+    walk_text(charset(df::big_font_charset_ptr), x, wrap32(int64_t{y} + page_lines(page_flag)), text, k_big_line, 4,
               [](char, int g, int px, int py) {
                   const Glyph gl = big_glyph(g);
                   for (int r = 0; r < gl.rows; ++r)
                       for (int col = 0; col < k_font_row_bytes; ++col) {
                           const uint8_t v = font_byte(g_BigFont, g_BigFontSize, gl.offset + r * k_font_row_bytes + col);
-                          if (v == 1) Video_PutPixel(px + col, py + r, k_ink);
-                          if (v == 5) Video_PutPixel(px + col, py + r, k_big_shadow);
+                          const int at_x = wrap32(int64_t{px} + col), at_y = wrap32(int64_t{py} + r);
+                          if (v == 1) Video_PutPixel(at_x, at_y, k_ink);
+                          if (v == 5) Video_PutPixel(at_x, at_y, k_big_shadow);
                       }
                   return glyph_width(g_BigFont, g_BigFontSize, gl);
               });

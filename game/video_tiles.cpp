@@ -38,7 +38,7 @@ int32_t trunc_i32(double v)
     return static_cast<int32_t>(v);
 }
 
-int32_t add_wrap(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t add_wrap(int32_t a, int32_t b) { return wrap32(int64_t{a} + b); }
 
 int64_t page_origin(int page_selector) { return k_page_origin + int64_t(page_selector) * k_selector_step; }
 

@@ -38,10 +38,6 @@ constexpr int ATTR_SOFT_GROUND = 130;      // one-column blasts; the ground forc
 // Particle words.
 enum { P_X, P_Y, P_VX, P_VY, P_SPARE, P_LIFE, P_KIND, P_STEP };
 
-// The DOS program's 32-bit arithmetic wraps; C++ only promises that for the
-// conversion, so sums that image values may push that far are made in 64 bits.
-int32_t wrap32(int64_t v) { return static_cast<int32_t>(v); }
-
 int count_within(int count, int capacity) { return count < 0 ? 0 : (count > capacity ? capacity : count); }
 
 

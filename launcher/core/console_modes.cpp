@@ -21,8 +21,12 @@ int Fail(std::FILE* out, const std::string& text)
 
 int SelfTestConfig(const std::string& path, std::FILE* out)
 {
+    // Mended: the whole file was read to compare it with the 60 bytes written
+    // back (4 GB of memory for a 4 GB file). One byte more than the launcher
+    // writes is all the comparison needs; the length comes from the file.
     std::vector<uint8_t> stored;
-    if (!ReadFileBytes(path, stored)) {
+    std::uintmax_t stored_length = 0;
+    if (!ReadFileHead(path, kGameConfigBytes + 1, stored, stored_length)) {
         std::fprintf(out, "FAIL: can't read %s\n", path.c_str());
         return 1;
     }
@@ -53,11 +57,11 @@ int SelfTestConfig(const std::string& path, std::FILE* out)
     std::vector<uint8_t> written;
     const bool read_back = ReadFileBytes(temp, written);
     std::filesystem::remove(Utf8Path(temp), ec);
-    if (!read_back || written != stored)
-        return Fail(out, Format("written %zu bytes differ from the %zu read", written.size(), stored.size()));
+    if (!read_back || written.size() != stored_length || written != stored)
+        return Fail(out, Format("written %zu bytes differ from the %ju read", written.size(), stored_length));
 
     std::fprintf(out, "OK: %zu bytes written back byte-identical\n", written.size());
-    const bool defaults = stored == GameConfigBytes(DefaultGameConfig());
+    const bool defaults = stored_length == kGameConfigBytes && stored == GameConfigBytes(DefaultGameConfig());
     std::fprintf(out, "%s: equal to the launcher's defaults\n", defaults ? "OK" : "NOTE: not");
     return 0;
 }

@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -60,42 +61,88 @@ fs::path ReplacedFile(const fs::path& path)
     }
     return target;
 }
+
+// A rename reaches the disk only with its folder.
+void SyncFolder(const fs::path& folder)
+{
+#ifndef _WIN32
+    const int fd = open(folder.empty() ? "." : PathText(folder).c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    (void)fsync(fd);  // some file systems cannot sync a folder; the rename stands
+    close(fd);
+#else
+    (void)folder;
+#endif
+}
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& bytes)
+void RemoveStaleTemporaries(const std::string& path)
 {
     const fs::path target = ReplacedFile(Utf8Path(path));
-    const std::string target_text = PathText(target);
-    std::random_device random;
-    std::string temp;
-    FilePtr f;
-    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-        temp = target_text + Format(".new-%08x", static_cast<unsigned>(random()));
-        f.reset(OpenFile(temp, "wbx"));  // exclusive: never reuse someone's file
+    const std::string prefix = PathText(target.filename()) + ".new-";
+    std::error_code ec;
+    fs::directory_iterator it(target.parent_path().empty() ? fs::path(".") : target.parent_path(), ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = PathText(it->path().filename());
+        if (name.size() != prefix.size() + 8 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789abcdef", prefix.size()) != std::string::npos) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
     }
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-    ok = std::fflush(f.get()) == 0 && ok;
+}
+
+FileReplacement::FileReplacement(const std::string& path) : target_(ReplacedFile(Utf8Path(path)))
+{
+    RemoveStaleTemporaries(PathText(target_));
+    std::random_device random;
+    const std::string target_text = PathText(target_);
+    for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
+        temp_ = target_text + Format(".new-%08x", static_cast<unsigned>(random()));
+        file_.reset(OpenFile(temp_, "wbx"));  // exclusive: never reuse someone's file
+    }
+    if (!file_) temp_.clear();
+}
+
+FileReplacement::~FileReplacement()
+{
+    file_.reset();
+    std::error_code ec;
+    if (!temp_.empty()) fs::remove(Utf8Path(temp_), ec);
+}
+
+bool FileReplacement::Commit()
+{
+    if (!file_) return false;
+    bool ok = std::fflush(file_.get()) == 0;
 #ifndef _WIN32
     // The new file takes the old one's permissions (and owner, where allowed).
     struct stat old_stat {};
-    if (ok && stat(target_text.c_str(), &old_stat) == 0) {
-        ok = fchmod(fileno(f.get()), old_stat.st_mode & 07777) == 0;
-        if (fchown(fileno(f.get()), old_stat.st_uid, old_stat.st_gid) != 0) {
+    if (ok && stat(PathText(target_).c_str(), &old_stat) == 0) {
+        ok = fchmod(fileno(file_.get()), old_stat.st_mode & 07777) == 0;
+        if (fchown(fileno(file_.get()), old_stat.st_uid, old_stat.st_gid) != 0) {
             // Only the owner's group or root may hand a file on; the file
             // then belongs to the user who writes it.
         }
     }
-    ok = ok && fsync(fileno(f.get())) == 0;
+    // On the disk before the rename: a power cut must not leave the new
+    // name on an empty file.
+    ok = ok && fsync(fileno(file_.get())) == 0;
 #endif
-    ok = std::fclose(f.release()) == 0 && ok;
+    ok = std::fclose(file_.release()) == 0 && ok;
     std::error_code ec;
-    if (ok) fs::rename(Utf8Path(temp), target, ec);
-    if (!ok || ec) {
-        fs::remove(Utf8Path(temp), ec);
-        return false;
-    }
+    if (ok) fs::rename(Utf8Path(temp_), target_, ec);
+    if (!ok || ec) return false;  // the destructor removes the new file
+    temp_.clear();
+    SyncFolder(target_.parent_path());
     return true;
+}
+
+bool ReplaceFileContents(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    FileReplacement replacement(path);
+    if (!replacement.file()) return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), replacement.file()) != bytes.size()) return false;
+    return replacement.Commit();
 }
 
 std::string Format(const char* format, ...)

@@ -1,5 +1,7 @@
 #include "game_config.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 
@@ -58,17 +60,19 @@ GameConfig GameConfigFromBytes(const uint8_t* bytes)
     return config;
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+bool ReadFileHead(const std::string& path, std::size_t limit, std::vector<uint8_t>& bytes, std::uintmax_t& length)
 {
     bytes.clear();
+    length = 0;
     if (!IsRegularFile(path)) return false;
     FilePtr f(OpenFile(path, "rb"));
     if (!f) return false;
     if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-    const long length = std::ftell(f.get());
-    if (length < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
+    const long end = std::ftell(f.get());
+    if (end < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0) return false;
+    length = static_cast<std::uintmax_t>(end);
     try {
-        bytes.resize(static_cast<std::size_t>(length));
+        bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(length, limit)));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -77,6 +81,12 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
         return false;
     }
     return true;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::uintmax_t length = 0;
+    return ReadFileHead(path, SIZE_MAX, bytes, length);
 }
 
 bool ReadGameConfig(const std::string& path, GameConfig& config, std::string& error)

@@ -61,6 +61,9 @@ GameConfig GameConfigFromBytes(const uint8_t* bytes);  // reads 60 bytes
 
 // A whole file; true only if its whole length was read.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
+// The first `limit` bytes of a regular file (all of it when shorter) and
+// the file's whole length; true only if those bytes were read.
+bool ReadFileHead(const std::string& path, std::size_t limit, std::vector<uint8_t>& bytes, std::uintmax_t& length);
 
 // Reads the first 60 bytes. On failure `error` is a fragment that follows the
 // file name: "can't be opened" or "is shorter than 60 bytes".

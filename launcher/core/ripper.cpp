@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <regex>
 #include <system_error>
 
@@ -286,6 +287,11 @@ bool RipTracks(const std::string& cue_path, const std::string& out_folder, const
         return false;
     }
 
+    // What killed rips left behind goes first, whether or not this one gets
+    // as far as the track.
+    for (const CueTrack& track : tracks)
+        if (track.type == "AUDIO") RemoveStaleTemporaries(JoinPath(out_folder, Format("TRACK%02d.WAV", track.number)));
+
     std::vector<uint8_t> buffer(static_cast<std::size_t>(kCopySectors) * kSectorBytes);
     FilePtr image;  // one image open at a time: the current track's
     int image_open = -1;
@@ -297,14 +303,18 @@ bool RipTracks(const std::string& cue_path, const std::string& out_folder, const
         // An image that is itself called TRACKnn.WAV in the output folder
         // would be truncated by opening the track for writing, before or
         // after its own tracks are read.
-        FilePtr out(IsAnImage(path, images) ? nullptr : OpenFile(path, "wb"));
+        // Mended: the track was written in place and deleted on a failure or
+        // a cancel, so a failed re-rip lost the tracks that were there. It is
+        // written beside the old one and replaces it only when whole.
+        std::optional<FileReplacement> replacement;
+        if (!IsAnImage(path, images)) replacement.emplace(path);
+        std::FILE* const out = replacement ? replacement->file() : nullptr;
         if (!out) {
             error = Format("Couldn't write %s.", path.c_str());
             return false;
         }
         auto give_up = [&](bool cancelled) {
-            out.reset();
-            fs::remove(Utf8Path(path), ec);
+            replacement.reset();  // removes the new file; the old track stays
             error = cancelled ? std::string()
                               : Format("Couldn't rip track %d to %s.", track.number, path.c_str());
             return false;
@@ -318,19 +328,19 @@ bool RipTracks(const std::string& cue_path, const std::string& out_folder, const
         const int64_t data_bytes = lengths[i] * kSectorBytes;
         if (data_bytes > 0xFFFFFFFFLL - 36) return give_up(false);  // more than a WAV file can hold
         const std::vector<uint8_t> header = WavHeader(static_cast<uint32_t>(data_bytes));
-        if (std::fwrite(header.data(), 1, header.size(), out.get()) != header.size()) return give_up(false);
+        if (std::fwrite(header.data(), 1, header.size(), out) != header.size()) return give_up(false);
         if (!SeekTo(image.get(), static_cast<int64_t>(track.start) * kSectorBytes)) return give_up(false);
         for (int64_t left = lengths[i]; left > 0;) {
             const int64_t chunk = left < kCopySectors ? left : kCopySectors;
             const std::size_t bytes = static_cast<std::size_t>(chunk) * kSectorBytes;
             if (std::fread(buffer.data(), 1, bytes, image.get()) != bytes) return give_up(false);
-            if (std::fwrite(buffer.data(), 1, bytes, out.get()) != bytes) return give_up(false);
+            if (std::fwrite(buffer.data(), 1, bytes, out) != bytes) return give_up(false);
             left -= chunk;
             done += chunk;
             if (progress && !progress(track.number, static_cast<double>(done) / static_cast<double>(total)))
                 return give_up(true);
         }
-        if (std::fclose(out.release()) != 0) return give_up(false);
+        if (!replacement->Commit()) return give_up(false);
         written.push_back(path);
     }
     return true;

@@ -41,8 +41,10 @@ using RipProgress = std::function<bool(int track, double fraction)>;
 // that lies in the same image, else to the last whole sector of its own
 // image: the pregap at the head of the next image is left out. Every image is
 // checked before anything is written. On failure `error` says why; a cancel
-// returns false with an empty error. Files finished before a failure or
-// cancel stay; a partial one is deleted.
+// returns false with an empty error. Each track is written beside its old
+// file and replaces it only when whole: tracks finished before a failure or
+// cancel are the new ones, the one being written and those after it keep
+// their old files.
 bool RipTracks(const std::string& cue_path, const std::string& out_folder, const RipProgress& progress,
                std::string& error, std::vector<std::string>& written);
 

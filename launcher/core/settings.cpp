@@ -27,28 +27,64 @@ wxString KeyPath(const std::string& group, const std::string& key)
 
 SettingsStore::SettingsStore() = default;
 
-SettingsStore::SettingsStore(const std::string& file)
+namespace {
+std::unique_ptr<wxFileConfig> ConfigFromText(const std::string& ini_text)
 {
     wxLogNull quiet;
+    wxMemoryInputStream in(ini_text.data(), ini_text.size());
+    auto config = std::make_unique<wxFileConfig>(in, wxConvAuto());
+    // Values are stored as typed: a folder name with a '$' stays as it is.
+    config->SetExpandEnvVars(false);
+    return config;
+}
+}  // namespace
+
+// Mended: the toolkit's own flush deletes the old file before it renames the
+// new one in, and it ran after every single value; a launcher killed in
+// between lost all its settings. The store writes the file only through
+// ReplaceFileContents, once per change set.
+SettingsStore::SettingsStore(const std::string& file) : file_(file)
+{
     std::error_code ec;
     std::filesystem::create_directories(Utf8Path(FolderOf(file)), ec);  // mode 0777 less umask
-    config_ = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, WxText(file),
-                                             wxEmptyString, kStyle, wxConvAuto());
-    // Values are stored as typed: a folder name with a '$' stays as it is.
+    wxLogNull quiet;
+    config_ = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, WxText(file), wxEmptyString, kStyle,
+                                             wxConvAuto());
+    config_->DisableAutoSave();
     config_->SetExpandEnvVars(false);
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::FromText(const std::string& ini_text)
 {
-    wxLogNull quiet;
     std::unique_ptr<SettingsStore> store(new SettingsStore());
-    wxMemoryInputStream in(ini_text.data(), ini_text.size());
-    store->config_ = std::make_unique<wxFileConfig>(in, wxConvAuto());
-    store->config_->SetExpandEnvVars(false);
+    store->config_ = ConfigFromText(ini_text);
     return store;
 }
 
 SettingsStore::~SettingsStore() = default;
+
+SettingsStore::ChangeSet::~ChangeSet()
+{
+    if (--store_.open_changes_ == 0 && store_.unsaved_) store_.Save();
+}
+
+void SettingsStore::Changed()
+{
+    unsaved_ = true;
+    if (open_changes_ == 0) Save();
+}
+
+void SettingsStore::Save()
+{
+    unsaved_ = false;
+    if (file_.empty()) return;
+    wxLogNull quiet;  // a folder that can't be written is not reported
+    wxMemoryOutputStream out;
+    if (!config_->Save(out, wxConvUTF8)) return;
+    std::vector<uint8_t> bytes(out.GetLength());
+    out.CopyTo(bytes.data(), bytes.size());
+    ReplaceFileContents(file_, bytes);
+}
 
 int SettingsStore::ReadInt(const std::string& group, const std::string& key, int def) const
 {
@@ -71,9 +107,9 @@ std::string SettingsStore::ReadString(const std::string& group, const std::strin
 
 void SettingsStore::WriteInt(const std::string& group, const std::string& key, int value)
 {
-    wxLogNull quiet;  // a folder that can't be written is not reported
+    wxLogNull quiet;
     config_->Write(KeyPath(group, key), static_cast<long>(value));
-    config_->Flush();
+    Changed();
 }
 
 void SettingsStore::WriteString(const std::string& group, const std::string& key,
@@ -81,7 +117,7 @@ void SettingsStore::WriteString(const std::string& group, const std::string& key
 {
     wxLogNull quiet;
     config_->Write(KeyPath(group, key), WxText(value));
-    config_->Flush();
+    Changed();
 }
 
 std::string SettingsFilePath()
@@ -157,6 +193,7 @@ LauncherSettings LoadLauncherSettings(const SettingsStore& store, const std::str
 void SaveLauncherSettings(SettingsStore& store, const LauncherSettings& values,
                           const std::string& exe_folder)
 {
+    SettingsStore::ChangeSet changes(store);
     const bool default_folder = SamePath(values.game_folder, DefaultGameFolder(exe_folder));
     store.WriteString("Game", "GameFolder", default_folder ? "" : values.game_folder);
     const bool default_program = SamePath(values.program, DefaultProgram(exe_folder));

@@ -1,6 +1,8 @@
 // The launcher's own settings: settings.ini in the folder "Talonvane" of the
 // user's configuration folder, an INI file with the groups Game and Windows.
-// Every write is flushed at once, so a crash loses nothing already saved.
+// Every change set (one write, or the writes made while a ChangeSet lives)
+// is saved at once and whole: the new file is renamed over the old one, so a
+// crash or a kill leaves either the old settings or the new, never none.
 #pragma once
 
 #include <memory>
@@ -29,9 +31,27 @@ public:
     void WriteInt(const std::string& group, const std::string& key, int value);
     void WriteString(const std::string& group, const std::string& key, const std::string& value);
 
+    // While one lives, writes stay in memory; the last one to end saves them
+    // in one replace of the file.
+    class ChangeSet {
+    public:
+        explicit ChangeSet(SettingsStore& store) : store_(store) { ++store_.open_changes_; }
+        ~ChangeSet();
+        ChangeSet(const ChangeSet&) = delete;
+        ChangeSet& operator=(const ChangeSet&) = delete;
+
+    private:
+        SettingsStore& store_;
+    };
+
 private:
     SettingsStore();
+    void Changed();
+    void Save();
     std::unique_ptr<wxFileConfig> config_;
+    std::string file_;  // empty: an in-memory store
+    int open_changes_ = 0;
+    bool unsaved_ = false;
 };
 
 // <the toolkit's user configuration folder>/Talonvane/settings.ini; on Linux

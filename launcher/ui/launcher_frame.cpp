@@ -641,6 +641,7 @@ void LauncherFrame::RecheckFolder()
 
 void LauncherFrame::SaveLauncherState()
 {
+    SettingsStore::ChangeSet changes(Settings());  // one write of the file for all of them
     SaveLauncherSettings(Settings(), ControlValues(), LauncherFolder());
     const wxPoint pos = GetPosition();
     SaveWindowPosition(Settings(), "Game", IsIconized(), pos.x, pos.y);

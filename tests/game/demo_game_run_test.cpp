@@ -4,6 +4,7 @@
 // The sanitizer build runs these too.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -227,4 +228,60 @@ TEST(DemoRun, LandingOnTheHomeRunway)
     EXPECT_EQ(f[stop + 2].result, 1);
     EXPECT_EQ(f.back().x(), f[stop].x()) << "stands until the pick-up car ends the flight";
     EXPECT_LT(f.back().t, 40.0) << "the flight ended";
+}
+
+TEST(DemoRun, NumbersAtTheEndsOfTheIntRangeWrapAsOnTheDosMachine)
+{
+    // Numbers of the game's text files at the ends of the 32-bit range: the
+    // story's place on the screen, the game data's tanker and record numbers,
+    // the plane count and the weapon list's weights and units. The game adds
+    // and multiplies them in 32 bits, wrapping; played from the menu through
+    // the story, the briefing and the hangar into the mission, nothing may
+    // overflow (the sanitizer build stops at the first that does).
+    struct Case { const char* file; int which; const char* value; };  // which -1: every number
+    const Case cases[] = {
+        {"DATA/STORY1", -1, "2147483647"},  {"DATA/GAME.DAT", -1, "2147483647"},
+        {"DATA/GAME.DAT", -1, "-2147483648"}, {"DATA/PL.TXT", 0, "2147483647"},
+        {"DATA/WEAPONS.LST", 11, "2147483647"}, {"DATA/WEAPONS.LST", 13, "-2147483648"},
+    };
+    std::string keys = "1.0:1C";
+    for (int t = 2; t <= 40; ++t) keys += "," + std::to_string(t) + ".0:1C," + std::to_string(t) + ".5:39";
+    for (const Case& c : cases) {
+        TempDir game;
+        write_demo_game(game);
+        const std::vector<uint8_t> bytes = read_file(game / c.file);
+        const std::string text(bytes.begin(), bytes.end());
+        std::string out;
+        int n = 0;
+        for (size_t i = 0; i < text.size();) {
+            const bool sign = text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
+            if (!sign && !std::isdigit(static_cast<unsigned char>(text[i]))) {
+                out += text[i++];
+                continue;
+            }
+            const size_t start = i++;
+            while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+            out += (c.which < 0 || c.which == n) ? std::string(c.value) : text.substr(start, i - start);
+            ++n;
+        }
+        game.write(c.file, out);
+        const EnvList env{{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_KEYS", keys}, {"RZ_QUIT_AFTER", "45"}, {"RZ_SEED", "1"}};
+        const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"}, env, 180);
+        EXPECT_EQ(r.status, 0) << c.file << " #" << c.which << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << c.file << " #" << c.which;
+    }
+
+    // The intro's star file: x, y and colour of each star, here at the ends
+    // of the range; the stars fall and drift while the intro plays.
+    TempDir game;
+    write_demo_game(game);
+    std::vector<uint8_t> stars = read_file(game / "INTRO/STARS.DT");
+    const uint32_t words[3] = {0x80000000u, 0x7FFFFFFFu, 7};
+    for (size_t i = 0; i + 4 <= stars.size(); i += 4)
+        for (int b = 0; b < 4; ++b) stars[i + b] = uint8_t(words[i / 4 % 3] >> (8 * b));
+    game.write("INTRO/STARS.DT", stars);
+    const ProcessResult r =
+        run_rzport({"--game-dir", game.path()}, {{"RZ_VCLOCK", "1"}, {"RZ_FAST", "1"}, {"RZ_QUIT_AFTER", "20"}}, 180);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
 }

@@ -3,6 +3,8 @@
 // file is refused.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <cstring>
@@ -307,9 +309,12 @@ TEST_F(ImageFile, FilesThatCannotBeRead)
     // A link to nothing is listed in the folder but does not open.
     ASSERT_EQ(symlink((game / "nowhere").c_str(), (game / "RZ_CDROM.EXE").c_str()), 0);
     EXPECT_EQ(load(DSEG_LAYOUT, g_dseg), "cannot be opened");
-    // A folder opens but reads nothing.
+    // A folder, a pipe or a device is no file to read.
     game.mkdir("INTRO/INTRO.EXE");
-    EXPECT_EQ(load(ISEG_LAYOUT, g_iseg), "read error");
+    EXPECT_EQ(load(ISEG_LAYOUT, g_iseg), "not a regular file");
+    std::remove((game / "RZ_CDROM.EXE").c_str());
+    ASSERT_EQ(mkfifo((game / "RZ_CDROM.EXE").c_str(), 0600), 0);
+    EXPECT_EQ(load(DSEG_LAYOUT, g_dseg), "not a regular file");
 }
 
 TEST_F(ImageFile, BadNamesTheIntroExecutable)

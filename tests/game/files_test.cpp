@@ -13,6 +13,9 @@
 #include "level.h"
 #include "temp_dir.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TEST(DosPath, EightThreeForm)
 {
     struct Case { const char* in; const char* want; };
@@ -188,4 +191,35 @@ TEST_F(GameFiles, ReRegisteringABufferTakesNoNewSlot)
     if (g_MapBuf) File_SetBufferCapacity(g_MapBuf, MAP_BUF_SIZE);
     if (g_MapVal) File_SetBufferCapacity(g_MapVal, MAP_VAL_SIZE);
     if (g_MapMp2) File_SetBufferCapacity(g_MapMp2, MAP_MP2_SIZE);
+}
+
+TEST_F(GameFiles, OnlyRegularFilesOpenAndAnythingElseIsNotFound)
+{
+    ASSERT_EQ(::mkfifo((game / "GFX/PIPE.PAX").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (game / "GFX/ZERO.PAX").c_str()), 0);
+    game.mkdir("GFX/DIR.PAX");
+    ASSERT_EQ(::symlink("Title.PAX", (game / "GFX/LINK.PAX").c_str()), 0);
+
+    struct Case { const char* name; bool opens; };
+    const Case cases[] = {{"pipe.pax", false}, {"zero.pax", false}, {"dir.pax", false}, {"link.pax", true}};
+    for (const Case& c : cases) {
+        const std::string name = std::string("gfx/") + c.name;
+        // A pipe would block open() for ever: the child gives up after 5 s.
+        ExitResult r = capture_exit([&] {
+            ::alarm(5);
+            FILE* read = Platform_Fopen(name.c_str(), "rb");
+            FILE* write = Platform_Fopen(name.c_str(), "r+b");
+            std::exit((read ? 1 : 0) + (write ? 2 : 0));
+        });
+        EXPECT_EQ(r.status, c.opens ? 3 : 0) << c.name;
+        uint8_t* buf = nullptr;
+        r = capture_exit([&] {
+            ::alarm(5);
+            std::exit(File_LoadWhole("gfx/", c.name, buf, 0) == 5 ? 0 : 9);
+        });
+        EXPECT_EQ(r.status, c.opens ? 0 : 1) << c.name;
+        if (!c.opens) {
+            EXPECT_EQ(r.err, name + " not found\n");
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mission_game.h"
@@ -100,7 +101,8 @@ TEST(MissionRun, TracePeriodAndNoTrace)
     ASSERT_GE(frames.size(), 5u);
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i], 10 * (int(i) + 1));
 
-    for (const char* off : {"0", ""}) {
+    // 0, absent, or negative (read again each frame, and still negative).
+    for (const char* off : {"0", "", "-3"}) {
         r = fly(game, off, k_into_the_mission, "15");
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "") << "RZ_TRACE=" << off;
@@ -156,13 +158,13 @@ TEST(MissionRun, TakeOffAndFlyUntilTheFuelIsGone)
         }
         if (i == 0 || f.eject > 0 || frames[i - 1].eject > 0) continue;
         // Each line shows the frame before it finished: its camera was
-        // wrapped round the 640-pixel strip (left past 0: 640 + (x & 15) - 16)
-        // and then moved by the new horizontal velocity.
+        // taken round the 640-pixel strip into 1..640 and then moved by the
+        // new horizontal velocity.
         const Line& p = frames[i - 1];
         int x = p.cam_x;
-        if (x > 640) x &= 15;
-        if (x <= 0) {
-            x = 640 + (x & 15) - 16;
+        while (x > 640) x -= 640;
+        while (x <= 0) {
+            x += 640;
             wrapped = true;
         }
         EXPECT_EQ(f.cam_x, x + f.vx) << "frame " << i + 1;
@@ -264,4 +266,63 @@ TEST(MissionRun, GunAndRacksInFlight)
     EXPECT_GE(gun, 20);
     EXPECT_LE(gun, 47);
     EXPECT_EQ(launches, 4);
+}
+
+namespace {
+
+// The synthetic game with some words of every plane's flight data changed.
+void write_mission_game_with(const TempDir& game, const std::vector<std::pair<size_t, uint16_t>>& words)
+{
+    write_mission_game(game);
+    PlaneGame planes;
+    for (size_t n = 0; n < planes.flight.size(); ++n) {
+        planes.flight[n] = flying_plane_words(40 + int(n % 20));
+        for (const auto& [word, value] : words) planes.flight[n][word] = value;
+    }
+    game.write("DATA/P2.D", flight_data_file(planes.flight));
+}
+
+}  // namespace
+
+// The heading stays on the compass (0..63) in flights that bring it to the
+// ends of its range: a stall whose nose drops toward straight down (flight
+// word 118) after a climb facing left, and a take-off with a turn rate of 8
+// (word 88) and the nose resting 3 up (word 113) under the take-off assist
+// (fire held with the undercarriage down). Each was once a negative heading:
+// the aircraft vanished, its speed jumped to 6.0 and it crashed.
+TEST(MissionRun, TheHeadingStaysOnTheCompass)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, uint16_t>> words;
+        std::string keys;
+        int must_see_dir;   // a heading the flight passes through
+    };
+    const std::string takeoff = std::string(k_into_the_mission) + ",15.0:0B";
+    const Case cases[] = {
+        // Climb, then close the throttle (digit 1): the stall drops the nose
+        // down through facing left (0) and on from 63.
+        {"stalled nose", {{118, 1}}, takeoff + ",18.0:48p,19.0:48r,19.5:02", 63},
+        {"take-off assist", {{88, 8}, {113, 3}}, std::string(k_into_the_mission) + ",14.0:1Dp,15.0:0B,25.0:1Dr", 0},
+    };
+    static const std::regex values(R"( spd (\d+\.\d+) dir (-?\d+) .* crash (\d+) )");
+    for (const Case& c : cases) {
+        TempDir game;
+        write_mission_game_with(game, c.words);
+        const ProcessResult r = fly(game, "1", c.keys, "30");
+        ASSERT_EQ(r.status, 0) << c.what << "\n" << r.err;
+        bool seen = false;
+        int frames = 0;
+        for (const std::string& line : lines_of(r.out)) {
+            std::smatch m;
+            if (!std::regex_search(line, m, values)) continue;
+            ++frames;
+            const int dir = std::stoi(m[2]);
+            EXPECT_GE(dir, 0) << c.what << ": " << line;
+            EXPECT_LE(dir, 63) << c.what << ": " << line;
+            if (dir == c.must_see_dir) seen = true;
+        }
+        EXPECT_GT(frames, 100) << c.what;
+        EXPECT_TRUE(seen) << c.what;
+    }
 }

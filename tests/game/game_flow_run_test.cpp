@@ -147,6 +147,42 @@ TEST(MenuRun, TheIntroPlaysUntilEscIsReleasedAndTheMenuFollows)
     EXPECT_EQ(r.out, k_closing);
 }
 
+TEST(MenuRun, ACampaignThatCouldNotBePlayedIsNeitherSavedNorLoaded)
+{
+    // A save of mission 1 at the briefing (its Enter through its story, then F5 held with Enter at the briefing):
+    // written when the mission's word 0 is 0, refused when it is 2, which
+    // leaves no lives.
+    for (const uint16_t word0 : {0, 2}) {
+        TempDir game;
+        MissionGame missions;
+        missions.campaign[1].story = "story1";
+        missions.campaign[1].words[0] = word0;
+        write_mission_game(game, missions);
+        std::vector<uint8_t> save(311, 0);
+        save[0] = 5;
+        save[1] = 1;
+        game.write("SAVEGAM.SA4", save);
+        const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"},
+                                           fast(scripted("1.2:E050,1.6:E050,2.0:1C,2.6:3E,5.0:1C,10.0:3F+1C")));
+        EXPECT_EQ(file_exists(game / "SAVEGAM.SA5"), word0 == 0) << word0 << "\n" << r.out << r.err;
+    }
+    // Saves the game cannot start: loading one keeps the menu running (then
+    // up, right, Enter: quit).
+    struct Case { uint8_t lives, mission; };
+    for (const Case c : {Case{0, 1}, Case{5, 3}, Case{5, 200}}) {
+        TempDir game;
+        write_mission_game(game);
+        std::vector<uint8_t> save(311, 0);
+        save[0] = c.lives;
+        save[1] = c.mission;
+        game.write("SAVEGAM.SA4", save);
+        const ProcessResult r = run_rzport({"--game-dir", game.path(), "--no-intro"},
+                                           scripted("1.2:E050,1.6:E050,2.0:1C,2.6:3E,3.2:E048,3.6:E04D,4.0:1C"));
+        EXPECT_EQ(r.status, 0) << int(c.lives) << " " << int(c.mission) << "\n" << r.err;
+        EXPECT_EQ(r.out, k_closing);
+    }
+}
+
 TEST(MenuRun, LoadingASaveEndsTheMenuAsACampaignAndAMissingSlotKeepsItRunning)
 {
     TempDir game;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -218,6 +219,59 @@ TEST_F(FlowFiles, ShortListsKeepWhatTheyDoNotReach)
     EXPECT_EQ(int(df::flash_colour_cycle[1]), 7);
 }
 
+TEST_F(FlowFiles, ListsLongerThanTheirTablesStopAtTheTablesEnd)
+{
+    // Each list one row longer than its table; the field after the table
+    // holds a canary that must survive.
+    struct Case {
+        const char* list;
+        void (*grow)(FlowGame&);
+        uint8_t* after;                      // first byte past the table
+        bool (*last_row_read)();
+    };
+    const Case cases[] = {
+        {"messages",
+         [](FlowGame& g) {
+             g.messages.clear();
+             for (int k = 0; k < 102; ++k) g.messages.push_back("m" + std::to_string(k));
+         },
+         df::new_game_words_50104.ptr(), [] { return slot_text(df::message_texts[100]) == "m100"; }},
+        {"planes",
+         [](FlowGame& g) {
+             g.plane_names.clear();
+             for (int w = 0; w < 60; ++w) g.plane_names.push_back("P" + std::to_string(w));
+             g.plane_names.push_back("HOME");  // the 61st name would mark plane 61
+             g.plane_count = 60;
+         },
+         dseg_at(df::plane_names.offset_of(60), 4), [] { return slot_text(df::plane_names[59]) == "P59"; }},
+        {"weapons",
+         [](FlowGame& g) {
+             g.weapons.resize(72, g.weapons.at(0));
+             g.weapons[70].name = "W70";
+             g.weapon_count = 70;  // records 0..71
+         },
+         dseg_at(df::hud_message_texts.offset, 4), [] { return slot_text(df::weapon_names[70]) == "W70"; }},
+        {"flight list",
+         [](FlowGame& g) {
+             g.flight_tables.assign(86, 0x123);
+             g.flight_tables.push_back(0xFFFF);
+             for (uint16_t i = 0; i < 9 + 52 + 16 + 6; ++i) g.flight_tables.push_back(uint16_t(0x300 + i));
+         },
+         df::plane_flown.ptr(),
+         [] { return df::flash_colour_cycle[85] == 0x123u && df::flight_nine[0] == 0x300; }},
+    };
+    for (const Case& c : cases) {
+        FlowGame g;
+        c.grow(g);
+        start(g);
+        std::memset(c.after, 0xA5, 4);
+        MainMenu_ReadGameFiles();
+        EXPECT_TRUE(c.last_row_read()) << c.list;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(c.after[i], 0xA5) << c.list;
+        host_shutdown();
+    }
+}
+
 TEST_F(FlowFiles, StartUpReadsTheGameDataFileAndTheStartUpTable)
 {
     start();
@@ -413,6 +467,31 @@ TEST_F(FlowFiles, SavingTwiceOverOneSlotReplacesTheOldFileWhole)
         EXPECT_EQ(bytes[0], 0x07);
         EXPECT_FALSE(file_exists(game / "SAVEGAM.SA1.tmp"));
     }
+}
+
+TEST_F(FlowFiles, ASaveWritesThroughALinkAndClearsLeftoversOfKilledSaves)
+{
+    start();
+    game.write("SAVEGAM.SA2.tmp", std::vector<uint8_t>(100, 1));  // a save killed mid-write
+    game.write("Saves/real.sav", std::vector<uint8_t>(311, 0xEE));
+    std::filesystem::create_symlink("Saves/real.sav", game / "SAVEGAM.SA3");
+    fill_campaign();
+    ASSERT_TRUE(SaveGame_Write(3));
+    EXPECT_TRUE(std::filesystem::is_symlink(game / "SAVEGAM.SA3"));
+    const std::vector<uint8_t> bytes = read_file(game / "Saves/real.sav");
+    ASSERT_EQ(bytes.size(), 311u);
+    EXPECT_EQ(bytes[1], 12);
+    EXPECT_FALSE(file_exists(game / "SAVEGAM.SA2.tmp"));
+    EXPECT_FALSE(file_exists(game / "Saves/real.sav.tmp"));
+}
+
+TEST_F(FlowFiles, ACampaignWithNoLivesLeftIsNotSaved)
+{
+    start();
+    fill_campaign();
+    df::lives = 0x100;  // the low byte, all that is saved, is 0
+    EXPECT_FALSE(SaveGame_Write(4));
+    EXPECT_FALSE(file_exists(game / "SAVEGAM.SA4"));
 }
 
 TEST_F(FlowFiles, AShortSaveLeavesTheUnreadFieldsAtTheirNewGameValues)

@@ -234,8 +234,14 @@ TEST(DirectionTables, EveryEntryAgainstTheX87Formula)
     df::dir16_dx_table[9] = 1234;
     Player_BuildHeliTables();
     EXPECT_EQ(df::dir16_dx_table[0], -8);
-    for (int k = 1; k <= 6; ++k) EXPECT_EQ(df::dir16_dx_table[k], int(-cosl(k * 1.047197533333333L) * 8)) << k;
-    EXPECT_EQ(df::dir16_dx_table[3], 7);   // three steps of 60 degrees fall just short of pi
+    // The single-precision angles k x 1.0471975 lie 2.9e-8, 5.8e-8 and 1.2e-7
+    // past 60, 120 and 240 degrees, where cos(a) x 8 is exactly +-4, so those
+    // entries round toward zero from just inside 4; 180, 300 and 360 degrees
+    // fall just short (7, -3, -7). Worked out by hand from the float nearest
+    // to each k x 1.047197533333333.
+    const int heli_dx[7] = {-8, -3, 4, 7, 3, -3, -7};
+    for (int k = 0; k <= 6; ++k) EXPECT_EQ(df::dir16_dx_table[k], heli_dx[k]) << k;
+    EXPECT_FLOAT_EQ(df::direction_step, 6.2831850f);   // the last angle is left in its word
     EXPECT_EQ(df::dir16_dx_table[9], 1234);
     for (int k = 0; k <= 6; ++k) EXPECT_EQ(df::dir16_dy_table[k], -3);
 }

@@ -125,6 +125,42 @@ TEST(IntegerHelpers, BitsAndSwapsOnVariablesAndImageFields)
     EXPECT_EQ(uint8_t(df::key_down[4]), 7);
 }
 
+TEST(IntegerHelpers, ThirtyTwoBitArithmeticWrapsAsOnTheDosMachine)
+{
+    // Expected values: the exact result less or plus 2^32.
+    const int64_t two32 = int64_t{1} << 32;
+    struct Case { int64_t exact; int32_t want; };
+    const Case cases[] = {
+        {int64_t{INT32_MAX} + 1, INT32_MIN},
+        {int64_t{INT32_MAX} + 8, int32_t(int64_t{INT32_MAX} + 8 - two32)},
+        {int64_t{INT32_MIN} - 1, INT32_MAX},
+        {int64_t{INT32_MIN} - 624, int32_t(int64_t{INT32_MIN} - 624 + two32)},
+        {int64_t{65536} * 65536, 0},
+        {int64_t{46341} * 46341, int32_t(int64_t{46341} * 46341 - two32)},
+        {int64_t{INT32_MAX} * 40, int32_t(int64_t{INT32_MAX} * 40 % two32 - two32)},
+        {-12345, -12345},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap32(c.exact), c.want) << c.exact;
+
+    // Image fields of 32 bits wrap in their compound assignments too; narrower
+    // ones keep their width.
+    df::mission_number = INT32_MAX;
+    df::mission_number += 1;
+    EXPECT_EQ(int32_t(df::mission_number), INT32_MIN);
+    df::mission_number -= 1;
+    EXPECT_EQ(int32_t(df::mission_number), INT32_MAX);
+    ++df::mission_number;
+    EXPECT_EQ(int32_t(df::mission_number), INT32_MIN);
+    df::weapon_stock[3] = INT32_MIN;
+    --df::weapon_stock[3];
+    EXPECT_EQ(int32_t(df::weapon_stock[3]), INT32_MAX);
+    df::weapon_stock[3] += INT32_MAX;
+    EXPECT_EQ(int32_t(df::weapon_stock[3]), -2);
+    df::key_down[3] = 255;
+    df::key_down[3] += 2;
+    EXPECT_EQ(uint8_t(df::key_down[3]), 1);
+}
+
 TEST(IntegerHelpers, TrimRightAndItoa)
 {
     struct Case { std::string text; int last; const char* want; };

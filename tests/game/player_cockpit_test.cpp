@@ -164,6 +164,7 @@ TEST_F(Cockpit, LookAroundMovesTheCameraForOneFrame)
     df::held_throttle_up = 1;
     df::held_rotate_acw = 1;
     df::follow_target = 200;
+    df::enemy_air_active = 1;   // the enemy it followed is still there
     Player_Update();
     EXPECT_EQ(df::alt_camera_x, 1000 + 320);
     EXPECT_EQ(df::alt_camera_y, 600 - 176);
@@ -190,9 +191,14 @@ TEST_F(Cockpit, ChangeTargetCyclesThroughWhatIsThere)
     struct Case {
         int from, transport, ground, enemy, to;
         const char* text;
+        int b52 = 1;
     } const cases[] = {
         {-1, 0, 0, 0, 3, "weapon"},        // the slot the next projectile will take
         {3, 0, 0, 0, 50, "b52"},
+        // From any slot the step finds the B52 whether or not it flies; one
+        // not in the air lets the camera go back to the own aircraft at once.
+        {0, 0, 0, 0, -1, "b52", 0},
+        {49, 0, 0, 0, -1, "b52", 0},
         {50, 1, 0, 0, 100, "transport"},
         {50, 0, 1, 0, 150, "ground"},
         {50, 0, 0, 1, 200, "enemy"},
@@ -204,7 +210,7 @@ TEST_F(Cockpit, ChangeTargetCyclesThroughWhatIsThere)
         SCOPED_TRACE(c.from);
         df::message_count = 0;
         df::projectile_count = 3;
-        df::b52_active = 1;   // the B52 flies
+        df::b52_active = c.b52;
         df::follow_target = c.from;
         df::transport_active = c.transport;
         df::commando_count = c.ground;

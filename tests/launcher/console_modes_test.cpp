@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -96,6 +97,30 @@ TEST(SelfTestCfg, FailuresPrintOneFailLine)
     }
     // The long file's report still lists the keys before the failure.
     EXPECT_NE(RunTalonvane({"--selftest-cfg", dir / "long.cfg"}).out.find(kKeyLines), std::string::npos);
+}
+
+TEST(SelfTestCfg, AHugeFileIsComparedWithoutReadingItWhole)
+{
+    // A sparse 4 GiB file; the self-test runs with 1 GB of address space
+    // (not under AddressSanitizer, which reserves far more for itself).
+    TempDir dir;
+    const std::string path = dir / "huge.cfg";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(GameConfigBytes(DefaultGameConfig()).data()), 60);
+    }
+    std::filesystem::resize_file(path, 4294967296ull);
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit = "";
+#else
+    const std::string limit = "ulimit -v 1000000 && ";
+#endif
+    const ProcessResult r = run_process("/bin/sh", {"-c", limit + "exec \"$0\" --selftest-cfg \"$1\"", TALONVANE_EXE, path},
+                                        {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, 60.0);
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string last = "FAIL: written 60 bytes differ from the 4294967296 read\n";
+    ASSERT_GE(r.out.size(), last.size()) << r.out << r.err;
+    EXPECT_EQ(r.out.substr(r.out.size() - last.size()), last);
 }
 
 TEST(RipMode, PrintsTracksAndWrittenFiles)

@@ -186,6 +186,23 @@ TEST(GameConfig, WriteGoesThroughSymbolicLinksAndKeepsPermissions)
     EXPECT_EQ(entries, 1) << "no temporary file is left beside the target";
 }
 
+TEST(GameConfig, AWriteRemovesTheTemporariesOfKilledWrites)
+{
+    TempDir dir;
+    dir.write("RZ.CFG", kShipped);
+    // Left by writes killed before their rename, and three that are not ours.
+    for (const char* name : {"RZ.CFG.new-0123abcd", "RZ.CFG.new-ffffffff", "RZ.CFG.new-12", "RZ.CFG.new-0123abcdX",
+                             "OTHER.CFG.new-0123abcd"})
+        dir.write(name, std::string("x"));
+    std::string error;
+    ASSERT_TRUE(WriteGameConfig(dir / "RZ.CFG", DefaultGameConfig(), error)) << error;
+    EXPECT_FALSE(file_exists(dir / "RZ.CFG.new-0123abcd"));
+    EXPECT_FALSE(file_exists(dir / "RZ.CFG.new-ffffffff"));
+    EXPECT_TRUE(file_exists(dir / "RZ.CFG.new-12"));
+    EXPECT_TRUE(file_exists(dir / "RZ.CFG.new-0123abcdX"));
+    EXPECT_TRUE(file_exists(dir / "OTHER.CFG.new-0123abcd"));
+}
+
 TEST(GameConfig, ReadFileBytesReadsWholeFilesOnly)
 {
     TempDir dir;

@@ -171,6 +171,39 @@ TEST(RipTracks, CancelKeepsFinishedTracksAndDeletesThePartialOne)
     EXPECT_FALSE(file_exists(dir / "m/TRACK05.WAV"));
 }
 
+TEST(RipTracks, AFailedOrCancelledReRipKeepsTheOldTracks)
+{
+    TempDir dir;
+    dir.write("c.bin", Image(3000));
+    dir.write("short.bin", Image(2));
+    const std::string tracks = "TRACK 02 AUDIO\nINDEX 01 00:00:10\nTRACK 03 AUDIO\nINDEX 01 00:10:00\n"
+                               "TRACK 04 AUDIO\nINDEX 01 00:20:00\nTRACK 05 AUDIO\nINDEX 01 00:30:00\n";
+    dir.write("c.cue", "FILE \"c.bin\" BINARY\n" + tracks);
+    dir.write("short.cue", "FILE \"short.bin\" BINARY\n" + tracks);  // ends inside track 2
+    const struct {
+        const char* cue;
+        int new_tracks;  // tracks 2.. that are replaced
+        bool cancel_in_track_4;
+    } cases[] = {{"c.cue", 2, true}, {"short.cue", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cue);
+        for (int n = 2; n <= 5; ++n) dir.write(Format("m/TRACK%02d.WAV", n), Format("old track %d", n));
+        dir.write("m/TRACK04.WAV.new-0000abcd", std::string(1000, 'x'));  // from a rip that was killed
+        std::string error;
+        std::vector<std::string> written;
+        auto progress = [&](int track, double) { return !(c.cancel_in_track_4 && track == 4); };
+        EXPECT_FALSE(RipTracks(dir / c.cue, dir / "m", progress, error, written));
+        for (int n = 2; n <= 5; ++n) {
+            const std::vector<uint8_t> bytes = read_file(dir / Format("m/TRACK%02d.WAV", n));
+            const std::string old = Format("old track %d", n);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()) == old, n >= 2 + c.new_tracks) << n;
+        }
+        int entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "m")) ++entries;
+        EXPECT_EQ(entries, 4) << "no temporary file is left";
+    }
+}
+
 TEST(RipTracks, ImageNamedRelativeToTheCueSheetsFolder)
 {
     TempDir dir;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "temp_dir.h"
 
@@ -125,6 +130,57 @@ TEST(Settings, HostOptionsRoundTripAndFallBackToTheGamesDefaults)
     SaveLauncherSettings(store, s, exe);
     SettingsStore again(dir / "settings.ini");
     EXPECT_EQ(LoadLauncherSettings(again, exe).host, s.host);
+}
+
+TEST(Settings, TheFileIsNeverMissingWhileItIsRewritten)
+{
+    // One process saves the settings over and over while this one looks: a
+    // kill at any moment must find a whole settings file.
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    {
+        SettingsStore store(file);
+        store.WriteInt("Game", "Scale", 2);
+    }
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        SettingsStore store(file);
+        LauncherSettings s;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+        for (int n = 0; std::chrono::steady_clock::now() < end; ++n) {
+            s.scale = 1 + n % 6;
+            SaveLauncherSettings(store, s, dir / "exe");
+        }
+        _exit(0);
+    }
+    int missing = 0;
+    int status = 0;
+    while (waitpid(writer, &status, WNOHANG) == 0) {
+        struct stat st {};
+        if (stat(file.c_str(), &st) != 0 || st.st_size == 0) ++missing;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(missing, 0);
+    SettingsStore after(file);
+    EXPECT_GE(after.ReadInt("Game", "Scale", 0), 1);
+    EXPECT_EQ(after.ReadInt("Game", "SbRate", 0), 19920);
+}
+
+TEST(Settings, AChangeSetIsWrittenOnceWhenItEnds)
+{
+    TempDir dir;
+    const std::string file = dir / "settings.ini";
+    SettingsStore store(file);
+    {
+        SettingsStore::ChangeSet changes(store);
+        store.WriteInt("Game", "Scale", 4);
+        store.WriteString("Windows", "Game", "10,20");
+        EXPECT_FALSE(file_exists(file)) << "nothing written before the set ends";
+    }
+    SettingsStore again(file);
+    EXPECT_EQ(again.ReadInt("Game", "Scale", 0), 4);
+    EXPECT_EQ(again.ReadString("Windows", "Game", ""), "10,20");
 }
 
 TEST(WindowPosition, ParsesTwoIntegers)
