@@ -28,6 +28,8 @@ constexpr uint32_t k_sane_unpacked = 16u << 20;
 constexpr uint32_t k_panel_bytes = 0x5280;
 constexpr int k_mission_record = 450;
 constexpr int k_scenery_record = 7;
+constexpr int k_plane_record = 220;
+constexpr int k_plane_record_read = 160;  // what the hangar needs of a record
 constexpr int k_game_modes = 4;  // campaign, two training sequences, aero contest
 
 class Checker {
@@ -108,18 +110,22 @@ private:
         return name;
     }
 
-    // The unpacker reads missing bytes as zeros. Unpacked once as it is and
-    // once with all-ones bytes behind it, a stream that runs out before the
-    // picture is full gives two different results; a whole one never reads
-    // past its end.
+    // The unpacker reads missing bytes as zeros. Unpacked as it is and with
+    // 0x55 or 0xAA bytes behind it (never all ones, which only widen the
+    // codes), a stream that runs out before the unpacked data is full reads
+    // a bit that differs in one of them; a whole one never reads past its end
+    // (an end code after the last byte the game needs may be cut unharmed).
     static bool complete(const std::vector<uint8_t>& bytes, uint32_t size)
     {
-        std::vector<uint8_t> padded = bytes;
-        padded.insert(padded.end(), 64, 0xFF);
-        std::vector<uint8_t> a(size ? size : 1), b(size ? size : 1);
-        LZW_Unpack(bytes.data(), static_cast<uint32_t>(bytes.size()), a.data());
-        LZW_Unpack(padded.data(), static_cast<uint32_t>(padded.size()), b.data());
-        return a == b;
+        const auto unpack = [&](int pad) {
+            std::vector<uint8_t> in = bytes;
+            if (pad >= 0) in.insert(in.end(), 64, static_cast<uint8_t>(pad));
+            std::vector<uint8_t> out(size ? size : 1);
+            LZW_Unpack(in.data(), static_cast<uint32_t>(in.size()), out.data());
+            return out;
+        };
+        const std::vector<uint8_t> plain = unpack(-1);
+        return unpack(0x55) == plain && unpack(0xAA) == plain;
     }
 };
 
@@ -172,7 +178,18 @@ void check_start_and_menu(Checker& c)
     if (effects_on) c.sized(SFX_BANK_FILE, SFX_BANK_SIZE);
     c.file(df::game_data_name.get());
     c.file(df::data_folder.get() + df::startup_table_name.get());
-    c.file(df::data_folder.get() + df::misc_data_name.get());
+    // The plane records: each names the sprite bank of its plane, which the
+    // hangar loads when the plane is chosen.
+    std::vector<uint8_t> planes;
+    if (c.read(df::data_folder.get() + df::misc_data_name.get(), &planes)) {
+        for (size_t at = 0; at + k_plane_record_read <= planes.size(); at += k_plane_record) {
+            std::string bank(reinterpret_cast<const char*>(planes.data() + at + 20), 20);
+            bank.resize(std::strlen(bank.c_str()));
+            while (!bank.empty() && bank.back() == ' ') bank.pop_back();
+            if (bank.empty()) continue;
+            c.packed(df::plane_folder.get() + with_ending(bank, df::plane_bank_ext.c_str()), MAP_BUF_SIZE);
+        }
+    }
     c.file(df::data_folder.get() + df::misc_z_data_name.get());
     const std::string panel = df::hud_panel_folder.get() + df::hud_panel_name.get();
     c.packed(panel, k_panel_bytes);

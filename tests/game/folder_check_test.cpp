@@ -86,6 +86,7 @@ TEST_F(CheckFolder, OneLinePerMissingOrDamagedFileOfEachKind)
         {"GFX/SCENE.DX1", -1, "missing"},                                    // the storm's backdrop
         {"DATA/STORY1", -1, "missing"},                                      // a story screen
         {"SPR/VEHICA.SPX", -1, "missing"},                                   // the scenery's vehicles
+        {"PLANE/P60BANK.SPX", 500, "damaged (the packed data ends early)"},  // a plane record's bank
         {"INTRO/ZOOM3.PIC", -1, "missing"},                                  // intro files
         {"INTRO/SPR.RAW", 100, "damaged (100 of 221984 bytes)"},
     };
