@@ -76,8 +76,10 @@ std::vector<HostKeyEntry> play_entries;
 size_t play_next = 0;
 
 // --pad-map: gamepad button -> key code (0 = the joystick's own use).
-static_assert(HOST_PAD_BUTTONS == SDL_GAMEPAD_BUTTON_COUNT);
+static_assert(HOST_PAD_TRIGGER_FIRST == SDL_GAMEPAD_BUTTON_COUNT);
 int pad_keys[HOST_PAD_BUTTONS];
+int pad_dead_zone = 0;         // percent of the stick's travel read as its centre
+bool trigger_down[2] = {};     // left, right: past half way
 // A tap of a joystick button counts as held for four retraces, so that a
 // read of the game sees it: the retrace count up to which it does.
 int64_t button_held_until[SDL_GAMEPAD_BUTTON_COUNT] = {};
@@ -377,6 +379,22 @@ void host_input_event_at(const SDL_Event* event, double now, int64_t retrace)
         }
         break;
     }
+    case SDL_EVENT_GAMEPAD_AXIS_MOTION: {
+        if (!gamepad || SDL_GetGamepadID(gamepad) != event->gaxis.which) break;
+        const int axis = event->gaxis.axis;
+        if (axis != SDL_GAMEPAD_AXIS_LEFT_TRIGGER && axis != SDL_GAMEPAD_AXIS_RIGHT_TRIGGER) break;
+        const int t = axis == SDL_GAMEPAD_AXIS_LEFT_TRIGGER ? 0 : 1;
+        const bool down = event->gaxis.value > 16383;
+        if (down == trigger_down[t]) break;
+        trigger_down[t] = down;
+        if (const int code = pad_keys[HOST_PAD_TRIGGER_FIRST + t]) {
+            if (down)
+                real_press(code, retrace);
+            else
+                real_release(code, retrace);
+        }
+        break;
+    }
     case SDL_EVENT_GAMEPAD_ADDED:
         if (!gamepad) gamepad = SDL_OpenGamepad(event->gdevice.which);
         break;
@@ -387,6 +405,7 @@ void host_input_event_at(const SDL_Event* event, double now, int64_t retrace)
             // A pad pulled out lets go of the keys its buttons held.
             for (const int code : pad_keys)
                 if (code) real_release(code, retrace);
+            trigger_down[0] = trigger_down[1] = false;
         }
         break;
     default:
@@ -459,9 +478,11 @@ bool host_input_playing() { return !play_entries.empty(); }
 
 bool host_set_pad_map(const char* text, std::string* error)
 {
-    int keys[SDL_GAMEPAD_BUTTON_COUNT] = {};
-    if (!host_parse_pad_map(text, keys, error)) return false;
+    int keys[HOST_PAD_BUTTONS] = {};
+    int dead_zone = 0;
+    if (!host_parse_pad_map(text, keys, error, &dead_zone)) return false;
     std::memcpy(pad_keys, keys, sizeof keys);
+    pad_dead_zone = dead_zone;
     return true;
 }
 
@@ -484,8 +505,13 @@ bool host_joy_read(int* x, int* y, int* buttons)
         if (pad_keys[b]) return false;
         return SDL_GetGamepadButton(gamepad, b) || now < button_held_until[b];
     };
-    int jx = SDL_GetGamepadAxis(gamepad, SDL_GAMEPAD_AXIS_LEFTX);
-    int jy = SDL_GetGamepadAxis(gamepad, SDL_GAMEPAD_AXIS_LEFTY);
+    // Inside the dead zone the stick reads as centred.
+    auto axis = [](SDL_GamepadAxis a) {
+        const int v = SDL_GetGamepadAxis(gamepad, a);
+        return std::abs(v) * 100 < pad_dead_zone * 32768 ? 0 : v;
+    };
+    int jx = axis(SDL_GAMEPAD_AXIS_LEFTX);
+    int jy = axis(SDL_GAMEPAD_AXIS_LEFTY);
     if (pressed(SDL_GAMEPAD_BUTTON_DPAD_RIGHT))
         jx = 32767;
     else if (pressed(SDL_GAMEPAD_BUTTON_DPAD_LEFT))
@@ -505,18 +531,20 @@ bool host_joy_read(int* x, int* y, int* buttons)
 
 namespace {
 
-// Button names as SDL writes them ("a", "dpup", "leftshoulder") and the
-// positions of the face buttons.
-SDL_GamepadButton button_from_name(const std::string& name)
+// Button names as SDL writes them ("a", "dpup", "leftshoulder"), the
+// positions of the face buttons and the two triggers; -1 for none.
+int button_from_name(const std::string& name)
 {
     static const struct {
         const char* name;
-        SDL_GamepadButton button;
-    } k_faces[] = {{"south", SDL_GAMEPAD_BUTTON_SOUTH},
+        int button;
+    } k_named[] = {{"south", SDL_GAMEPAD_BUTTON_SOUTH},
                    {"east", SDL_GAMEPAD_BUTTON_EAST},
                    {"west", SDL_GAMEPAD_BUTTON_WEST},
-                   {"north", SDL_GAMEPAD_BUTTON_NORTH}};
-    for (const auto& f : k_faces)
+                   {"north", SDL_GAMEPAD_BUTTON_NORTH},
+                   {"lefttrigger", HOST_PAD_TRIGGER_FIRST},
+                   {"righttrigger", HOST_PAD_TRIGGER_FIRST + 1}};
+    for (const auto& f : k_named)
         if (SDL_strcasecmp(name.c_str(), f.name) == 0) return f.button;
     return SDL_GetGamepadButtonFromString(name.c_str());
 }
@@ -544,9 +572,10 @@ std::string trimmed(const std::string& s)
 
 }  // namespace
 
-bool host_parse_pad_map(const char* text, int keys[HOST_PAD_BUTTONS], std::string* error)
+bool host_parse_pad_map(const char* text, int keys[HOST_PAD_BUTTONS], std::string* error, int* dead_zone)
 {
-    for (int i = 0; i < SDL_GAMEPAD_BUTTON_COUNT; ++i) keys[i] = 0;
+    for (int i = 0; i < HOST_PAD_BUTTONS; ++i) keys[i] = 0;
+    if (dead_zone) *dead_zone = 0;
     const std::string all = text ? text : "";
     size_t pos = 0;
     while (pos <= all.size()) {
@@ -561,8 +590,18 @@ bool host_parse_pad_map(const char* text, int keys[HOST_PAD_BUTTONS], std::strin
             return false;
         }
         const std::string bname = trimmed(pair.substr(0, eq)), kname = trimmed(pair.substr(eq + 1));
-        const SDL_GamepadButton b = button_from_name(bname);
-        if (b == SDL_GAMEPAD_BUTTON_INVALID) {
+        if (SDL_strcasecmp(bname.c_str(), "deadzone") == 0) {
+            char* stop = nullptr;
+            const long v = std::strtol(kname.c_str(), &stop, 10);
+            if (kname.empty() || *stop || v < 0 || v > 90) {
+                *error = "deadzone takes a number from 0 to 90, not \"" + kname + "\"";
+                return false;
+            }
+            if (dead_zone) *dead_zone = static_cast<int>(v);
+            continue;
+        }
+        const int b = button_from_name(bname);
+        if (b < 0) {
             *error = "unknown button \"" + bname + "\"";
             return false;
         }

@@ -55,6 +55,11 @@ bool host_input_playing();
 // --pad-map: "BUTTON=KEY,..." with SDL's button names (a, b, x, y, back,
 // start, leftshoulder, dpup, ...) or south, east, west, north, and a key by
 // its name (Space, Left Alt, Z) or its RZ_KEYS code (1C, E048). keys[button]
-// gets the key code, 0 for a button left to the joystick.
-inline constexpr int HOST_PAD_BUTTONS = 26;
-bool host_parse_pad_map(const char* text, int keys[HOST_PAD_BUTTONS], std::string* error);
+// gets the key code, 0 for a button left to the joystick. The two triggers,
+// axes in SDL, count as buttons lefttrigger and righttrigger (the last two
+// entries), pressed past half way. "deadzone=N" (0 to 90) makes stick
+// positions nearer the centre than N percent read as the centre.
+inline constexpr int HOST_PAD_TRIGGER_FIRST = 26;  // SDL's button count
+inline constexpr int HOST_PAD_BUTTONS = HOST_PAD_TRIGGER_FIRST + 2;
+bool host_parse_pad_map(const char* text, int keys[HOST_PAD_BUTTONS], std::string* error,
+                        int* dead_zone = nullptr);

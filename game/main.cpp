@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dseg.h"
+#include "folder_check.h"
 #include "game_flow.h"
 #include "host.h"
 #include "host_record.h"
@@ -32,6 +33,7 @@ struct Options {
     const char* record = nullptr;
     const char* play = nullptr;
     const char* pad_map = nullptr;
+    bool check_folder = false;
 };
 
 int usage(const char* prog)
@@ -240,6 +242,8 @@ int main(int argc, char** argv)
         } else if (std::strcmp(a, "--lzw-dump") == 0) {
             if (!value(v)) return usage(argv[0]);
             opt.lzw_dump = v;
+        } else if (std::strcmp(a, "--check-folder") == 0) {
+            opt.check_folder = true;
         } else if (std::strcmp(a, "--no-focus-pause") == 0) {
             opt.host.focus_pause = HostFocusPause::off;
         } else if (std::strcmp(a, "--music-volume") == 0 || std::strcmp(a, "--effects-volume") == 0) {
@@ -265,6 +269,7 @@ int main(int argc, char** argv)
             return usage(argv[0]);
         }
     }
+    if (opt.check_folder) return Folder_CheckMain(opt.game_dir);
     if (opt.lzw_dump) return lzw_dump(opt);
     host_set_options(opt.host);
     if (opt.play && !start_playing(argv[0], opt.play)) return 1;

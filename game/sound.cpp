@@ -30,7 +30,7 @@ int g_SoundDevice = 0;
 
 namespace {
 
-constexpr const char* k_bank_file = "misc\\jetsound.aaf";
+constexpr const char* k_bank_file = SFX_BANK_FILE;
 
 constexpr std::array<uint32_t, SFX_COUNT + 1> k_sfx_starts = [] {
     std::array<uint32_t, SFX_COUNT + 1> starts{};

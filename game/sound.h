@@ -25,6 +25,8 @@ extern int g_SBRate;
 // played.
 inline constexpr int SFX_COUNT = 35;
 inline constexpr uint32_t SFX_BANK_SIZE = 297594;
+// The effect bank, opened at start while the sound effects are on.
+inline constexpr const char* SFX_BANK_FILE = "misc\\jetsound.aaf";
 extern const uint32_t g_SfxLens[SFX_COUNT];
 extern uint8_t* g_SampleData;  // SFX_BANK_SIZE bytes while loaded, else null
 

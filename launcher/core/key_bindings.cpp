@@ -94,6 +94,37 @@ std::string KeyUseWarning(const GameConfig& keys)
     return {};
 }
 
+std::string FixedKeyJob(uint16_t code)
+{
+    if (code == 0x39 || code == 0x1C) return "confirm in menus, the briefing and the hangar";
+    if (code >= 0x02 && code <= 0x0B) return "throttle setting (0 = full)";
+    if (code == 0x3D) return "save / load slot at the briefing, and lightning in flight";
+    if (code >= 0x3B && code <= 0x44) return "save / load slot at the briefing";
+    return {};
+}
+
+std::string FixedKeyClash(int row, uint16_t code)
+{
+    const KeyAction& action = KeyActions()[row];
+    const std::string job = FixedKeyJob(code);
+    if (job.empty() || code == DefaultGameConfig().words[action.word]) return {};
+    return Format("%s is on %s, a key the game keeps for itself: %s.", action.name, KeyName(code).c_str(),
+                  job.c_str());
+}
+
+std::string KeyPageWarning(const GameConfig& keys)
+{
+    std::string text = KeyUseWarning(keys);
+    const auto& actions = KeyActions();
+    for (int row = 0; row < static_cast<int>(actions.size()); ++row) {
+        const std::string clash = FixedKeyClash(row, keys.words[actions[row].word]);
+        if (clash.empty()) continue;
+        text += (text.empty() ? "" : "\n") + clash;
+        break;
+    }
+    return text;
+}
+
 bool KeyRowChanged(const GameConfig& keys, int row)
 {
     const int word = KeyActions()[row].word;

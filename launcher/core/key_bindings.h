@@ -28,6 +28,21 @@ uint16_t ScancodeFromWindowsKeyFlags(uint32_t flags);
 // or more rows of KeyActions share; empty when no key is shared.
 std::string KeyUseWarning(const GameConfig& keys);
 
+// What the game itself does with a key, whatever RZ.CFG binds: Space and
+// Enter confirm on every screen (menus, briefing, hangar, weapon screen), the
+// digits set the throttle, F1 to F10 pick a save slot at the briefing (F3
+// also calls lightning in flight). Empty for any other key.
+std::string FixedKeyJob(uint16_t code);
+
+// The clash of one row with the game's fixed keys: "<action> is on <key>, a
+// key the game keeps for itself: <job>." Empty when the key has no fixed job
+// or is the action's shipped key (the game was made around those).
+std::string FixedKeyClash(int row, uint16_t code);
+
+// The page's warning: the shared-key text of KeyUseWarning, then the fixed-key
+// clash of the first row that has one, a line each; empty when neither.
+std::string KeyPageWarning(const GameConfig& keys);
+
 // True when row `row` of KeyActions holds another key than the game's own.
 bool KeyRowChanged(const GameConfig& keys, int row);
 

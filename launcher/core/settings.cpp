@@ -153,6 +153,34 @@ std::string DefaultProgram(const std::string& exe_folder)
 #endif
 }
 
+namespace {
+int ReadPercent(const SettingsStore& store, const char* key)
+{
+    const int value = store.ReadInt("Game", key, 100);
+    return value < 0 ? 0 : value > 100 ? 100 : value;
+}
+
+void ReadHostChoices(const SettingsStore& store, HostChoices& host)
+{
+    host.focus_pause = store.ReadInt("Game", "FocusPause", 1) != 0;
+    host.music_volume = ReadPercent(store, "MusicVolume");
+    host.effects_volume = ReadPercent(store, "EffectsVolume");
+    host.integer_scale = store.ReadInt("Game", "IntegerScale", 0) != 0;
+    host.vsync = store.ReadInt("Game", "Vsync", 0) != 0;
+    host.pad_map = store.ReadString("Game", "PadMap", "");
+}
+
+void WriteHostChoices(SettingsStore& store, const HostChoices& host)
+{
+    store.WriteInt("Game", "FocusPause", host.focus_pause ? 1 : 0);
+    store.WriteInt("Game", "MusicVolume", host.music_volume);
+    store.WriteInt("Game", "EffectsVolume", host.effects_volume);
+    store.WriteInt("Game", "IntegerScale", host.integer_scale ? 1 : 0);
+    store.WriteInt("Game", "Vsync", host.vsync ? 1 : 0);
+    store.WriteString("Game", "PadMap", host.pad_map);
+}
+}  // namespace
+
 LauncherSettings LoadLauncherSettings(const SettingsStore& store, const std::string& exe_folder)
 {
     LauncherSettings s;
@@ -165,6 +193,7 @@ LauncherSettings LoadLauncherSettings(const SettingsStore& store, const std::str
     s.scale = scale < 1 ? 1 : scale > 6 ? 6 : scale;
     s.fullscreen = store.ReadInt("Game", "Fullscreen", 0) != 0;
     s.no_intro = store.ReadInt("Game", "NoIntro", 0) != 0;
+    ReadHostChoices(store, s.host);
     return s;
 }
 
@@ -180,6 +209,7 @@ void SaveLauncherSettings(SettingsStore& store, const LauncherSettings& values,
     store.WriteInt("Game", "Scale", values.scale);
     store.WriteInt("Game", "Fullscreen", values.fullscreen ? 1 : 0);
     store.WriteInt("Game", "NoIntro", values.no_intro ? 1 : 0);
+    WriteHostChoices(store, values.host);
 }
 
 bool ParseWindowPosition(const std::string& text, int& x, int& y)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "launch.h"
+
 class wxFileConfig;
 
 class SettingsStore {
@@ -72,6 +74,7 @@ struct LauncherSettings {
     int scale = 3;            // window multiple 1 to 6
     bool fullscreen = false;
     bool no_intro = false;
+    HostChoices host;         // the Options, Graphics, Sound and Gamepad pages' host options
 };
 
 // Fills the controls' values; empty paths become the defaults.

@@ -50,8 +50,7 @@ wxWindow* LauncherFrame::CreateKeysPage(wxWindow* parent)
     wxWindow* inner = keys_box->GetStaticBox();
     const auto& actions = KeyActions();
     const int rows = static_cast<int>(actions.size());
-    const int half = (rows + 1) / 2;
-    std::vector<std::pair<wxStaticText*, wxButton*>> cells;
+    std::vector<std::pair<wxWindow*, wxWindow*>> cells;
     for (int row = 0; row < rows; ++row) {
         // Created in table order, so Tab walks down the first column, then the second.
         auto* name = new wxStaticText(inner, wxID_ANY, wxString::FromUTF8(actions[row].name));
@@ -63,20 +62,7 @@ wxWindow* LauncherFrame::CreateKeysPage(wxWindow* parent)
         cfg_controls.push_back(button);
         cells.emplace_back(name, button);
     }
-    auto* grid = new wxFlexGridSizer(4, FromDIP(2), gap);
-    grid->AddGrowableCol(1);
-    grid->AddGrowableCol(3);
-    for (int line = 0; line < half; ++line) {
-        for (int row : {line, line + half}) {
-            if (row >= rows) {
-                grid->AddSpacer(0);
-                grid->AddSpacer(0);
-                continue;
-            }
-            grid->Add(cells[row].first, 0, wxALIGN_CENTER_VERTICAL | (row >= half ? wxLEFT : 0), border);
-            grid->Add(cells[row].second, 1, wxEXPAND);
-        }
-    }
+    wxFlexGridSizer* grid = TwoColumnRows(cells, FromDIP(2), gap, border);
     keys_box->Add(grid, 0, wxEXPAND | wxALL, gap);
 
     key_warning_icon = new wxStaticBitmap(page, wxID_ANY, wxArtProvider::GetBitmapBundle(wxART_WARNING, wxART_MENU));
@@ -138,7 +124,7 @@ void LauncherFrame::RefreshKeyRows()
 
 void LauncherFrame::UpdateKeyWarning()
 {
-    const std::string text = KeyUseWarning(pending_keys);
+    const std::string text = KeyPageWarning(pending_keys);
     if (!text.empty()) {
         key_warning_text->SetLabelText(WxText(text));
         key_warning_text->Wrap(FromDIP(320));
@@ -153,7 +139,8 @@ void LauncherFrame::ChangeKey(int row)
 {
     const KeyAction& action = KeyActions()[row];
     const uint16_t old = pending_keys.words[action.word];
-    const uint16_t key = AskKey(this, wxString::FromUTF8(action.name), WxText(KeyName(old)));
+    const uint16_t key = AskKey(this, wxString::FromUTF8(action.name), WxText(KeyName(old)),
+                                DefaultGameConfig().words[action.word]);
     RebindKey(pending_keys, row, key, [&](int other) {
         return ShowMessage(this, WxText(KeySwapQuestion(key, other, row, old)), "Key bindings",
                            wxYES_NO | wxICON_QUESTION) == wxYES;
@@ -183,9 +170,10 @@ uint16_t ScancodeFromKeyEvent(const wxKeyEvent& event)
     return ScancodeFromKeyCode(event.GetKeyCode());
 }
 
-KeyDialog::KeyDialog(wxWindow* parent, const wxString& action, const wxString& current)
+KeyDialog::KeyDialog(wxWindow* parent, const wxString& action, const wxString& current, uint16_t shipped_key)
     : wxDialog(parent, wxID_ANY, "Press new key", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      own_key(shipped_key)
 {
     const int border = FromDIP(12), gap = FromDIP(6);
     auto* prompt = new wxStaticText(this, wxID_ANY, "");
@@ -202,7 +190,17 @@ KeyDialog::KeyDialog(wxWindow* parent, const wxString& action, const wxString& c
     message = new wxStaticText(this, wxID_ANY, "");
     message->SetName("refusal");
     message->SetForegroundColour(*wxRED);
+    // Esc cancels here, yet it is a key RZ.CFG can hold (Self-destruct's):
+    // a button takes it. No mnemonic: every key press is the answer.
+    auto* use_esc = new wxButton(this, wxID_ANY, "Use Esc");
+    use_esc->SetName("use_esc");
+    use_esc->SetToolTip("Takes Esc as the new key.");
+    use_esc->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        result = 0x01;
+        EndModal(wxID_OK);
+    });
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(use_esc);
     buttons->AddStretchSpacer();
     buttons->Add(new wxButton(this, wxID_CANCEL));
 
@@ -250,21 +248,28 @@ void KeyDialog::OnCharHook(wxKeyEvent& event)
         return;
     }
     const uint16_t code = ScancodeFromKeyEvent(event);
-    if (code != 0) {
+    const std::string job = code == own_key || code == clash_key ? std::string() : FixedKeyJob(code);
+    if (code != 0 && job.empty()) {
         result = code;
         EndModal(wxID_OK);
         return;
     }
-    message->SetLabelText("The game can't use that key: RZ.CFG only keeps the keys of the PC keyboard.");
+    clash_key = code;
+    if (code != 0)
+        message->SetLabelText(WxText(Format("%s is a key the game keeps for itself: %s. Press it again to take it "
+                                            "all the same, or press another key.",
+                                            KeyName(code).c_str(), job.c_str())));
+    else
+        message->SetLabelText("The game can't use that key: RZ.CFG only keeps the keys of the PC keyboard.");
     message->Wrap(FromDIP(360));
     Layout();
     Fit();
 }
 
-uint16_t AskKey(wxWindow* parent, const wxString& action, const wxString& current)
+uint16_t AskKey(wxWindow* parent, const wxString& action, const wxString& current, uint16_t shipped_key)
 {
     if (AskKeyHook()) return AskKeyHook()(action, current);
-    KeyDialog dialog(parent, action, current);
+    KeyDialog dialog(parent, action, current, shipped_key);
     dialog.ShowModal();
     return dialog.Result();
 }

@@ -19,7 +19,9 @@ uint16_t ScancodeFromKeyEvent(const wxKeyEvent& event);
 
 class KeyDialog : public wxDialog {
 public:
-    KeyDialog(wxWindow* parent, const wxString& action, const wxString& current);
+    // `own_key` is the action's shipped key: the game's fixed keys are taken
+    // at once for it, for another action only when pressed a second time.
+    KeyDialog(wxWindow* parent, const wxString& action, const wxString& current, uint16_t own_key = 0);
     uint16_t Result() const { return result; }
     wxString RefusalText() const;
     // The key hook: every key press comes here before any control sees it;
@@ -28,12 +30,14 @@ public:
 
 private:
     uint16_t result = 0;
+    uint16_t own_key = 0;
+    uint16_t clash_key = 0;  // a fixed key pressed once, taken when pressed again
     wxStaticText* message = nullptr;
     std::vector<int> held_keys;  // key codes down when the dialog opened, until released
 };
 
 // Shows the key dialog; the scancode pressed, or 0 when cancelled.
-uint16_t AskKey(wxWindow* parent, const wxString& action, const wxString& current);
+uint16_t AskKey(wxWindow* parent, const wxString& action, const wxString& current, uint16_t own_key = 0);
 
 // Tests answer the key dialog with their own function; empty restores it.
 using AskKeyHandler = std::function<uint16_t(const wxString& action, const wxString& current)>;

@@ -10,6 +10,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/simplebook.h>
+#include <wx/slider.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -25,8 +26,7 @@
 #include "wx_text.h"
 
 namespace {
-const char kApplyTip[] = "Keep these settings and go back.";
-const char kCancelTip[] = "Go back without changing the settings.";
+const int kPageMenuItems[] = {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS, ID_GAMEPAD};
 #ifdef __WINDOWS__
 const char kProgramFilter[] = "Programs (*.exe)|*.exe|All files (*.*)|*.*";
 #else
@@ -39,6 +39,15 @@ wxStaticBitmap* ArtIcon(wxWindow* parent, const wxArtID& id)
     return new wxStaticBitmap(parent, wxID_ANY, wxArtProvider::GetBitmapBundle(id, wxART_MENU));
 }
 
+// A check box of a settings page, named for the tests.
+wxCheckBox* NamedCheckBox(wxWindow* page, const char* label, const char* name, const char* tip)
+{
+    auto* box = new wxCheckBox(page, wxID_ANY, label);
+    box->SetName(name);
+    box->SetToolTip(tip);
+    return box;
+}
+
 // A control with its RZ.CFG note icon 6 pixels to its right.
 wxSizer* WithNote(wxWindow* control, wxWindow* note)
 {
@@ -48,6 +57,28 @@ wxSizer* WithNote(wxWindow* control, wxWindow* note)
     return row;
 }
 }  // namespace
+
+wxFlexGridSizer* TwoColumnRows(const std::vector<std::pair<wxWindow*, wxWindow*>>& cells, int row_gap, int gap,
+                               int border)
+{
+    const int rows = static_cast<int>(cells.size());
+    const int half = (rows + 1) / 2;
+    auto* grid = new wxFlexGridSizer(4, row_gap, gap);
+    grid->AddGrowableCol(1);
+    grid->AddGrowableCol(3);
+    for (int line = 0; line < half; ++line) {
+        for (int row : {line, line + half}) {
+            if (row >= rows) {
+                grid->AddSpacer(0);
+                grid->AddSpacer(0);
+                continue;
+            }
+            grid->Add(cells[row].first, 0, wxALIGN_CENTER_VERTICAL | (row >= half ? wxLEFT : 0), border);
+            grid->Add(cells[row].second, 1, wxEXPAND);
+        }
+    }
+    return grid;
+}
 
 LauncherFrame::LauncherFrame()
     : wxFrame(nullptr, wxID_ANY, "Talonvane", wxDefaultPosition, wxDefaultSize,
@@ -65,19 +96,14 @@ LauncherFrame::LauncherFrame()
     book->AddPage(CreateGraphicsPage(book), "Graphics");
     book->AddPage(CreateSoundPage(book), "Sound");
     book->AddPage(CreateKeysPage(book), "Key bindings");
+    book->AddPage(CreateGamepadPage(book), "Gamepad");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(book, 1, wxEXPAND);
     SetSizer(sizer);
 
     CreateMenus();
 
-    const LauncherSettings s = LoadLauncherSettings(Settings(), LauncherFolder());
-    folder_text->ChangeValue(WxText(s.game_folder));
-    program_text->ChangeValue(WxText(s.program));
-    sb_rate_choice->SetSelection(s.sb_rate == 3906 ? 1 : 0);
-    scale_choice->SetSelection(s.scale - 1);
-    fullscreen_box->SetValue(s.fullscreen);
-    no_intro_box->SetValue(s.no_intro);
+    SetControlValues(LoadLauncherSettings(Settings(), LauncherFolder()));
 
     building = false;
     RefreshStatus();
@@ -87,6 +113,8 @@ LauncherFrame::LauncherFrame()
         event.Skip();
     });
     Bind(wxEVT_CLOSE_WINDOW, &LauncherFrame::OnClose, this);
+    recheck_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RecheckFolder(); });
+    recheck_timer.Start(3000);
     Bind(wxEVT_CHAR_HOOK, &LauncherFrame::OnCharHook, this);
 
     ShowMainPage();
@@ -135,6 +163,10 @@ wxWindow* LauncherFrame::CreateMainPage(wxWindow* parent)
     status_icon = ArtIcon(page, wxART_WARNING);
     status_text = new wxStaticText(page, wxID_ANY, "");
     status_text->SetName("status");
+    game_check_text = new wxStaticText(page, wxID_ANY, "");
+    game_check_text->SetName("game_check");
+    game_check_text->SetForegroundColour(wxColour(170, 0, 0));  // what will stop the game, in red
+    game_check_text->Hide();
     music_icon = ArtIcon(page, wxART_WARNING);
     music_text = new wxStaticText(page, wxID_ANY, "");
     music_text->SetName("music");
@@ -144,7 +176,10 @@ wxWindow* LauncherFrame::CreateMainPage(wxWindow* parent)
     music_wrap = status_wrap - FromDIP(24);
     auto* status_row = new wxBoxSizer(wxHORIZONTAL);
     status_row->Add(status_icon, 0, wxRIGHT, gap);
-    status_row->Add(status_text, 1);
+    auto* status_column = new wxBoxSizer(wxVERTICAL);
+    status_column->Add(status_text, 0, wxEXPAND);
+    status_column->Add(game_check_text, 0, wxEXPAND | wxTOP, FromDIP(4));
+    status_row->Add(status_column, 1);
     auto* music_row = new wxBoxSizer(wxHORIZONTAL);
     music_row->Add(music_icon, 0, wxRIGHT, gap);
     music_row->Add(music_text, 1);
@@ -199,10 +234,14 @@ wxWindow* LauncherFrame::CreateOptionsPage(wxWindow* parent)
     no_intro_box->SetName("no_intro");
     no_intro_box->SetToolTip("The intro (INTRO.EXE, which RZ.BAT ran before the game) is skipped "
                              "(--no-intro). In the intro, Esc ends it.");
+    focus_pause_box = NamedCheckBox(page, "Pause when the window loses &focus", "focus_pause",
+                                    "The game waits, silent, while another window has the focus, and goes on "
+                                    "when you come back (off: --no-focus-pause).");
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(WithNote(joystick_box, AddConfigNote(page, "Joystick on",
                                                       "The joystick, and whether the game starts with its intro.")));
     content->Add(no_intro_box, 0, wxTOP, FromDIP(6));
+    content->Add(focus_pause_box, 0, wxTOP, FromDIP(6));
     cfg_controls.push_back(joystick_box);
     first_controls[static_cast<int>(Page::Options)] = joystick_box;
     LayOutPage(page, Page::Options, "", "", content, kApplyTip, kCancelTip, nullptr);
@@ -230,9 +269,18 @@ wxWindow* LauncherFrame::CreateGraphicsPage(wxWindow* parent)
     detail_box->SetToolTip("CONFIG.EXE recommended it only with a VESA local bus graphics card; no cost in the "
                            "port.");
 
+    integer_scale_box = NamedCheckBox(page, "&Integer scaling", "integer_scale",
+                                      "The picture at the largest whole multiple that fits the window, with "
+                                      "black bars around it: every pixel the same size (--integer-scale).");
+    vsync_box = NamedCheckBox(page, "&Vertical sync", "vsync",
+                              "Frames are shown with the display's vertical sync; on a 60 Hz or 120 Hz display "
+                              "every frame is then shown equally long (--vsync).");
+
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(grid);
     content->Add(fullscreen_box, 0, wxTOP, gap);
+    content->Add(integer_scale_box, 0, wxTOP, gap);
+    content->Add(vsync_box, 0, wxTOP, gap);
     content->Add(WithNote(detail_box, AddConfigNote(page, "Detail", "")), 0, wxTOP, gap);
     cfg_controls.push_back(detail_box);
     first_controls[static_cast<int>(Page::Graphics)] = scale_choice;
@@ -261,12 +309,29 @@ wxWindow* LauncherFrame::CreateSoundPage(wxWindow* parent)
     rate_row->Add(new wxStaticText(page, wxID_ANY, "Sound &Blaster rate:"), 0, wxALIGN_CENTER_VERTICAL);
     rate_row->Add(sb_rate_choice, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
 
+    auto volume = [&](const char* name, const char* tip) {
+        auto* slider = new wxSlider(page, wxID_ANY, 100, 0, 100, wxDefaultPosition, wxSize(FromDIP(200), -1),
+                                    wxSL_HORIZONTAL | wxSL_VALUE_LABEL);
+        slider->SetName(name);
+        slider->SetToolTip(tip);
+        return slider;
+    };
+    music_volume_slider = volume("music_volume", "The CD music's loudness in the port, 0 to 100 (--music-volume).");
+    effects_volume_slider = volume("effects_volume", "The sound effects' loudness in the port, 0 to 100 "
+                                                     "(--effects-volume).");
+    auto* volumes = new wxFlexGridSizer(2, gap, gap);
+    volumes->Add(new wxStaticText(page, wxID_ANY, "M&usic volume:"), 0, wxALIGN_CENTER_VERTICAL);
+    volumes->Add(music_volume_slider);
+    volumes->Add(new wxStaticText(page, wxID_ANY, "Effects v&olume:"), 0, wxALIGN_CENTER_VERTICAL);
+    volumes->Add(effects_volume_slider);
+
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(WithNote(music_box,
                           AddConfigNote(page, "CD music and sound effects",
                                         "The CD music, the sound effects and the rate they are played at.")));
     content->Add(effects_box, 0, wxTOP, gap);
     content->Add(rate_row, 0, wxTOP, FromDIP(12));
+    content->Add(volumes, 0, wxTOP, FromDIP(12));
     cfg_controls.push_back(music_box);
     cfg_controls.push_back(effects_box);
     first_controls[static_cast<int>(Page::Sound)] = music_box;
@@ -330,6 +395,7 @@ void LauncherFrame::CreateMenus()
     settings->Append(ID_GRAPHICS, wxString::FromUTF8("&Graphics\u2026"));
     settings->Append(ID_SOUND, wxString::FromUTF8("&Sound\u2026"));
     settings->Append(ID_KEYS, wxString::FromUTF8("&Key bindings\u2026"));
+    settings->Append(ID_GAMEPAD, wxString::FromUTF8("Game&pad\u2026"));
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(settings, "&Game settings");
@@ -349,6 +415,7 @@ void LauncherFrame::CreateMenus()
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Graphics); }, ID_GRAPHICS);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Sound); }, ID_SOUND);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Keys); }, ID_KEYS);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnMenuPage(Page::Gamepad); }, ID_GAMEPAD);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowAbout(); }, ID_ABOUT);
 }
 
@@ -368,14 +435,11 @@ void LauncherFrame::ShowPage(Page p)
         RefreshKeyRows();
     } else {
         SetCheckBoxesFromConfig();
-        saved_sb_rate = sb_rate_choice->GetSelection();
-        saved_scale = scale_choice->GetSelection();
-        saved_fullscreen = fullscreen_box->GetValue();
-        saved_no_intro = no_intro_box->GetValue();
+        saved = ControlValues();
     }
     book->SetSelection(static_cast<size_t>(p));
     FitToPage();
-    for (int id : {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS}) GetMenuBar()->Enable(id, false);
+    for (int id : kPageMenuItems) GetMenuBar()->Enable(id, false);
     wxButton* apply = apply_buttons[static_cast<int>(p)];
     apply->SetDefault();
     SetDefaultItem(apply);
@@ -386,7 +450,7 @@ void LauncherFrame::ShowMainPage()
 {
     book->SetSelection(static_cast<size_t>(Page::Game));
     FitToPage();
-    for (int id : {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS}) GetMenuBar()->Enable(id, true);
+    for (int id : kPageMenuItems) GetMenuBar()->Enable(id, true);
     play_button->SetDefault();
     SetDefaultItem(play_button);
     play_button->SetFocus();
@@ -440,10 +504,7 @@ void LauncherFrame::CancelPage(Page p)
     if (ShownPage() != p) return;
     if (p != Page::Keys) {
         SetCheckBoxesFromConfig();
-        sb_rate_choice->SetSelection(saved_sb_rate);
-        scale_choice->SetSelection(saved_scale);
-        fullscreen_box->SetValue(saved_fullscreen);
-        no_intro_box->SetValue(saved_no_intro);
+        SetControlValues(saved);
     }
     ShowMainPage();
 }
@@ -519,6 +580,13 @@ void LauncherFrame::RefreshStatus()
 
     status_text->SetLabelText(WxText(s.folder_line));
     status_text->Wrap(status_wrap);
+    // What the game itself will miss, asked of it once the folder passes.
+    const GameFilesCheck game_files = s.folder_ok && program_ok ? CheckGameFiles(program, folder) : GameFilesCheck();
+    game_check_text->SetLabelText(WxText(CheckSummary(game_files.lines)));
+    game_check_text->Wrap(status_wrap);
+    game_check_text->Show(!game_files.lines.empty());
+    timer_check = folder_check;
+    timer_program_ok = program_ok;
     status_icon->Show(s.folder_warning);
     music_icon->Show(s.music_warning);
     music_text->SetLabelText(WxText(s.music_text));
@@ -530,7 +598,7 @@ void LauncherFrame::RefreshStatus()
     FitToPage();
 }
 
-void LauncherFrame::SaveLauncherState()
+LauncherSettings LauncherFrame::ControlValues() const
 {
     LauncherSettings s;
     s.game_folder = Utf8Text(folder_text->GetValue());
@@ -539,8 +607,47 @@ void LauncherFrame::SaveLauncherState()
     s.scale = scale_choice->GetSelection() + 1;
     s.fullscreen = fullscreen_box->GetValue();
     s.no_intro = no_intro_box->GetValue();
+    s.host.focus_pause = focus_pause_box->GetValue();
+    s.host.music_volume = music_volume_slider->GetValue();
+    s.host.effects_volume = effects_volume_slider->GetValue();
+    s.host.integer_scale = integer_scale_box->GetValue();
+    s.host.vsync = vsync_box->GetValue();
+    s.host.pad_map = PadSetupText(PadSetupFromPage());
+    return s;
+}
+
+void LauncherFrame::SetControlValues(const LauncherSettings& s)
+{
+    // The paths can't change while a settings page is shown, so Cancel puts
+    // back the same texts.
+    folder_text->ChangeValue(WxText(s.game_folder));
+    program_text->ChangeValue(WxText(s.program));
+    sb_rate_choice->SetSelection(s.sb_rate == 3906 ? 1 : 0);
+    scale_choice->SetSelection(s.scale - 1);
+    fullscreen_box->SetValue(s.fullscreen);
+    no_intro_box->SetValue(s.no_intro);
+    focus_pause_box->SetValue(s.host.focus_pause);
+    music_volume_slider->SetValue(s.host.music_volume);
+    effects_volume_slider->SetValue(s.host.effects_volume);
+    integer_scale_box->SetValue(s.host.integer_scale);
+    vsync_box->SetValue(s.host.vsync);
+    SetPadPage(ParsePadSetup(s.host.pad_map));
+}
+
+void LauncherFrame::RecheckFolder()
+{
+    if (building || ShownPage() != Page::Game) return;
+    const FolderCheck now = CheckGameFolder(Utf8Text(folder_text->GetValue()));
+    const bool program_ok = IsRegularFile(Utf8Text(program_text->GetValue()));
+    if (now.missing != timer_check.missing || now.cfg_found != timer_check.cfg_found ||
+        now.track_count != timer_check.track_count || program_ok != timer_program_ok)
+        RefreshStatus();
+}
+
+void LauncherFrame::SaveLauncherState()
+{
     SettingsStore::ChangeSet changes(Settings());  // one write of the file for all of them
-    SaveLauncherSettings(Settings(), s, LauncherFolder());
+    SaveLauncherSettings(Settings(), ControlValues(), LauncherFolder());
     const wxPoint pos = GetPosition();
     SaveWindowPosition(Settings(), "Game", IsIconized(), pos.x, pos.y);
 }
@@ -575,6 +682,9 @@ void LauncherFrame::Play()
     options.fullscreen = fullscreen_box->GetValue();
     options.sb_rate = sb_rate_choice->GetSelection() == 1 ? 3906 : 19920;
     options.no_intro = no_intro_box->GetValue();
+    options.host = ControlValues().host;
+    // The settings keep the page's own form; the game gets keys.
+    options.host.pad_map = PadMapArgument(PadSetupFromPage(), config);
     std::string error;
     if (!StartGame(options, error)) ShowError(this, error);
 }
@@ -614,6 +724,7 @@ void LauncherFrame::OnClose(wxCloseEvent&)
 {
     if (ShownPage() != Page::Game) CancelPage(ShownPage());
     SaveLauncherState();
+    recheck_timer.Stop();
     Destroy();
 }
 

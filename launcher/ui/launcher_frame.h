@@ -10,20 +10,24 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "folder_check.h"
 #include "game_config.h"
+#include "pad_setup.h"
+#include "settings.h"
 
 class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxSimplebook;
+class wxSlider;
 class wxSizer;
 class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 
-enum class Page { Game = 0, Options = 1, Graphics = 2, Sound = 3, Keys = 4 };
+enum class Page { Game = 0, Options = 1, Graphics = 2, Sound = 3, Keys = 4, Gamepad = 5 };
 
 // Menu ids of the settings pages and About.
 enum : int {
@@ -32,10 +36,22 @@ enum : int {
     ID_SOUND = 6002,
     ID_KEYS = 6003,
     ID_ABOUT = 6004,
+    ID_GAMEPAD = 6005,
 };
 
 // The About box's text.
 extern const char kAboutText[];
+
+class wxFlexGridSizer;
+
+// Rows of (label, control) in two columns side by side, the first half on
+// the left: the key and gamepad pages, which must fit a 768-pixel screen.
+wxFlexGridSizer* TwoColumnRows(const std::vector<std::pair<wxWindow*, wxWindow*>>& cells, int row_gap, int gap,
+                               int border);
+
+// The Apply and Cancel tips of the settings pages other than the key page.
+inline constexpr const char* kApplyTip = "Keep these settings and go back.";
+inline constexpr const char* kCancelTip = "Go back without changing the settings.";
 
 class LauncherFrame : public wxFrame {
 public:
@@ -53,6 +69,10 @@ public:
     void Play();
     void RipMusic();
     void ShowAbout();
+    // The timer's look at the folder: a refresh when what the folder check
+    // sees changed since the last one (a folder written while the launcher is open).
+    void RecheckFolder();
+    bool RecheckRunning() const { return recheck_timer.IsRunning(); }
 
 #ifdef __WXMSW__
     // Catches the plain About command on the native menu bar.
@@ -71,6 +91,9 @@ private:
     wxWindow* CreateGraphicsPage(wxWindow* parent);
     wxWindow* CreateSoundPage(wxWindow* parent);
     wxWindow* CreateKeysPage(wxWindow* parent);
+    wxWindow* CreateGamepadPage(wxWindow* parent);
+    PadSetup PadSetupFromPage() const;
+    void SetPadPage(const PadSetup& setup);
     void LayOutPage(wxWindow* page, Page p, const wxString& title, const wxString& tip, wxSizer* content,
                     const wxString& apply_tip, const wxString& cancel_tip, wxButton* extra);
     wxStaticBitmap* AddConfigNote(wxWindow* parent, const std::string& label, const std::string& help);
@@ -86,6 +109,9 @@ private:
     void SetCheckBoxesFromConfig();
     bool CheckBoxesDiffer() const;
     void SaveLauncherState();
+    // The values of the controls the launcher settings keep (not RZ.CFG's).
+    LauncherSettings ControlValues() const;
+    void SetControlValues(const LauncherSettings& values);
     void BrowseFolder();
     void BrowseProgram();
     void OnMenuPage(Page p);
@@ -102,11 +128,11 @@ private:
     std::string cfg_error;
     std::string loaded_folder;
     FolderCheck folder_check;
+    FolderCheck timer_check;  // what the last timer tick saw
+    bool timer_program_ok = false;
+    wxTimer recheck_timer;
     bool building = true;
-    int saved_sb_rate = 0;
-    int saved_scale = 0;
-    bool saved_fullscreen = false;
-    bool saved_no_intro = false;
+    LauncherSettings saved;  // the settings controls when a page opened, for Cancel
 
     struct ConfigNote {
         wxStaticBitmap* icon;
@@ -115,8 +141,8 @@ private:
     };
     std::vector<wxWindow*> cfg_controls;
     std::vector<ConfigNote> cfg_notes;
-    std::array<wxButton*, 5> apply_buttons{};
-    std::array<wxWindow*, 5> first_controls{};
+    std::array<wxButton*, 6> apply_buttons{};
+    std::array<wxWindow*, 6> first_controls{};
 
     wxSimplebook* book = nullptr;
     // Main page.
@@ -124,6 +150,7 @@ private:
     wxTextCtrl* program_text = nullptr;
     wxStaticBitmap* status_icon = nullptr;
     wxStaticText* status_text = nullptr;
+    wxStaticText* game_check_text = nullptr;  // the first lines of rzport --check-folder
     wxStaticBitmap* music_icon = nullptr;
     wxStaticText* music_text = nullptr;
     wxButton* rip_button = nullptr;
@@ -139,9 +166,17 @@ private:
     wxCheckBox* music_box = nullptr;
     wxCheckBox* effects_box = nullptr;
     wxChoice* sb_rate_choice = nullptr;
+    wxCheckBox* focus_pause_box = nullptr;
+    wxCheckBox* integer_scale_box = nullptr;
+    wxCheckBox* vsync_box = nullptr;
+    wxSlider* music_volume_slider = nullptr;
+    wxSlider* effects_volume_slider = nullptr;
     // Key bindings page.
     wxWindow* keys_page = nullptr;
     std::vector<std::pair<int, wxButton*>> key_rows;  // word index and its button
     wxStaticBitmap* key_warning_icon = nullptr;
     wxStaticText* key_warning_text = nullptr;
+    // Gamepad page: a choice per button of PadButtons, and the dead zone.
+    std::vector<wxChoice*> pad_choices;
+    wxSlider* dead_zone_slider = nullptr;
 };

@@ -72,15 +72,24 @@ TEST(PadMap, TextForm)
     EXPECT_EQ(keys[SDL_GAMEPAD_BUTTON_NORTH], 0x1C);
     EXPECT_EQ(keys[SDL_GAMEPAD_BUTTON_START], 0x01);
     EXPECT_EQ(keys[SDL_GAMEPAD_BUTTON_EAST], 0);
-    ASSERT_TRUE(host_parse_pad_map("", keys, &why));
+    int dead_zone = -1;
+    ASSERT_TRUE(host_parse_pad_map("lefttrigger=Z, RightTrigger=1D, deadzone=25", keys, &why, &dead_zone)) << why;
+    EXPECT_EQ(keys[HOST_PAD_TRIGGER_FIRST], 0x2C);
+    EXPECT_EQ(keys[HOST_PAD_TRIGGER_FIRST + 1], 0x1D);
+    EXPECT_EQ(dead_zone, 25);
+    ASSERT_TRUE(host_parse_pad_map("", keys, &why, &dead_zone));
     for (int k : keys) EXPECT_EQ(k, 0);
+    EXPECT_EQ(dead_zone, 0);
     struct Bad {
         const char* text;
         const char* why;
     };
     for (const Bad& b : {Bad{"start", "no \"=\" in \"start\""}, Bad{"trigger=Z", "unknown button \"trigger\""},
                          Bad{"a=", "unknown key \"\""}, Bad{"a=PrintScreen", "unknown key \"PrintScreen\""},
-                         Bad{"a=1F0", "unknown key \"1F0\""}}) {
+                         Bad{"a=1F0", "unknown key \"1F0\""},
+                         Bad{"deadzone=91", "deadzone takes a number from 0 to 90, not \"91\""},
+                         Bad{"deadzone=", "deadzone takes a number from 0 to 90, not \"\""},
+                         Bad{"deadzone=5%", "deadzone takes a number from 0 to 90, not \"5%\""}}) {
         EXPECT_FALSE(host_parse_pad_map(b.text, keys, &why)) << b.text;
         EXPECT_EQ(why, b.why) << b.text;
     }
@@ -109,6 +118,45 @@ TEST_F(Gamepad, MappedButtonsPressTheirKeysAndLeaveTheJoystick)
     EXPECT_TRUE(g_bytes.empty());
     for (int i = 0; i < 3; ++i) host_wait_vretrace();
     EXPECT_EQ(g_bytes, (std::vector<uint8_t>{0xB9, 0xAC, 0xE0, 0xCB}));
+}
+
+TEST_F(Gamepad, TriggersPastHalfWayPressTheirKeys)
+{
+    std::string why;
+    ASSERT_TRUE(host_set_pad_map("lefttrigger=Z,righttrigger=E01D", &why)) << why;
+    // A trigger reads 0 (let go) to 32767 (pulled in); the virtual pad's
+    // joystick axis runs -32768 to 32767 over that travel.
+    const auto pull = [&](SDL_GamepadAxis axis, int travel) {
+        SDL_SetJoystickVirtualAxis(stick_, axis, static_cast<int16_t>(2 * travel - 32768));
+        for (int i = 0; i < 5; ++i) host_wait_vretrace();
+    };
+    pull(SDL_GAMEPAD_AXIS_LEFT_TRIGGER, 15000);  // short of half way: not yet
+    EXPECT_TRUE(g_bytes.empty());
+    pull(SDL_GAMEPAD_AXIS_LEFT_TRIGGER, 18000);
+    pull(SDL_GAMEPAD_AXIS_LEFT_TRIGGER, 32767);  // further in: no second press
+    pull(SDL_GAMEPAD_AXIS_RIGHT_TRIGGER, 30000);
+    pull(SDL_GAMEPAD_AXIS_LEFT_TRIGGER, 1000);
+    EXPECT_EQ(g_bytes, (std::vector<uint8_t>{0x2C, 0xE0, 0x1D, 0xAC}));
+    EXPECT_EQ(buttons(), 0) << "the triggers are no joystick buttons";
+}
+
+TEST_F(Gamepad, TheDeadZoneCentresASlightlyMovedStick)
+{
+    std::string why;
+    const auto stick = [&](int16_t x, int16_t y) {
+        SDL_SetJoystickVirtualAxis(stick_, SDL_GAMEPAD_AXIS_LEFTX, x);
+        SDL_SetJoystickVirtualAxis(stick_, SDL_GAMEPAD_AXIS_LEFTY, y);
+        host_wait_vretrace();
+        int jx = 0, jy = 0, b = 0;
+        host_joy_read(&jx, &jy, &b);
+        return std::pair<int, int>(jx, jy);
+    };
+    EXPECT_EQ(stick(3000, -3000), std::make_pair(3000, -3000)) << "no dead zone unless asked for";
+    ASSERT_TRUE(host_set_pad_map("deadzone=20", &why)) << why;
+    // 20 % of the travel is 6553.6.
+    EXPECT_EQ(stick(6553, -6553), std::make_pair(0, 0));
+    EXPECT_EQ(stick(6554, -6554), std::make_pair(6554, -6554));
+    EXPECT_EQ(stick(-32768, 100), std::make_pair(-32768, 0));
 }
 
 TEST_F(Gamepad, AFaceButtonTapStaysDownForFourRetraces)

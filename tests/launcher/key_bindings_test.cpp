@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,48 @@ TEST(KeyUseWarning, LowestSharedKeyNamesItsFirstTwoRows)
     keys = DefaultGameConfig();
     keys.words[cfg_key_word4] = 0x39;
     EXPECT_EQ(KeyUseWarning(keys), "");
+}
+
+TEST(FixedKeys, TheKeysTheGameReadsItselfAndNoOthers)
+{
+    // The game's own keys, by their set-1 codes: Space and Enter confirm,
+    // 1..9 and 0 are 0x02..0x0B, F1..F10 are 0x3B..0x44.
+    std::set<uint16_t> fixed = {0x39, 0x1C};
+    for (uint16_t c = 0x02; c <= 0x0B; ++c) fixed.insert(c);
+    for (uint16_t c = 0x3B; c <= 0x44; ++c) fixed.insert(c);
+    for (uint16_t code = 0; code < 0x100; ++code)
+        EXPECT_EQ(!FixedKeyJob(code).empty(), fixed.count(code) == 1) << "scancode " << code;
+    EXPECT_EQ(FixedKeyJob(0x0B), "throttle setting (0 = full)");
+    EXPECT_NE(FixedKeyJob(0x3D).find("lightning"), std::string::npos) << "F3";
+}
+
+TEST(FixedKeys, APageWarnsForTheFirstActionMovedOntoOne)
+{
+    const auto row_of = [](int word) {
+        const auto& actions = KeyActions();
+        for (int row = 0; row < static_cast<int>(actions.size()); ++row)
+            if (actions[row].word == word) return row;
+        return -1;
+    };
+    // The shipped keys sit on Space (Fire guns) and Enter (Agile mode): no warning.
+    GameConfig keys = DefaultGameConfig();
+    EXPECT_EQ(KeyPageWarning(keys), "");
+    EXPECT_EQ(FixedKeyClash(row_of(cfg_key_fire_guns), 0x39), "");
+    EXPECT_EQ(FixedKeyClash(row_of(cfg_key_pause), 0x19), "") << "P has no job of its own";
+
+    keys.words[cfg_key_throttle_up] = 0x06;
+    keys.words[cfg_key_pause] = 0x3B;
+    EXPECT_EQ(KeyPageWarning(keys), "Throttle up / helicopter right is on 5, a key the game keeps for itself: "
+                                    "throttle setting (0 = full).")
+        << "the first row in table order";
+    keys.words[cfg_key_throttle_up] = 0x4D;
+    EXPECT_EQ(KeyPageWarning(keys), "Pause is on F1, a key the game keeps for itself: save / load slot at the briefing.");
+    // Pause onto Fire guns' Space: both warnings, a line each.
+    keys = DefaultGameConfig();
+    keys.words[cfg_key_pause] = 0x39;
+    EXPECT_EQ(KeyPageWarning(keys), "Space does two things: Fire guns and Pause.\n"
+                                    "Pause is on Space, a key the game keeps for itself: confirm in menus, the "
+                                    "briefing and the hangar.");
 }
 
 TEST(RebindKey, SwapsAfterYesAndStopsAtNo)

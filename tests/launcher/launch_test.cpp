@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "arg_recorder.h"
+#include "demo_game.h"
 #include "temp_dir.h"
 
 namespace {
@@ -38,6 +39,100 @@ TEST(GameArguments, FixedOrderWithOptionalSwitchesLast)
     EXPECT_EQ(GameArguments(o).back(), "--no-intro");
     EXPECT_EQ(GameArguments(o).size(), 8u);
 }
+
+TEST(GameArguments, HostOptionsFollowOnlyWhenTheyDifferFromTheGamesDefaults)
+{
+    LaunchOptions o;
+    o.program = "rz";
+    o.game_folder = "G";
+    o.no_intro = true;
+    const Args before = GameArguments(o);
+    const struct {
+        void (*change)(HostChoices&);
+        Args tail;
+    } cases[] = {
+        {[](HostChoices&) {}, {}},
+        {[](HostChoices& h) { h.focus_pause = false; }, {"--no-focus-pause"}},
+        {[](HostChoices& h) { h.music_volume = 0; }, {"--music-volume", "0"}},
+        {[](HostChoices& h) { h.effects_volume = 55; }, {"--effects-volume", "55"}},
+        {[](HostChoices& h) { h.integer_scale = true; }, {"--integer-scale"}},
+        {[](HostChoices& h) { h.vsync = true; }, {"--vsync"}},
+        {[](HostChoices& h) { h.pad_map = "a=39,start=01"; }, {"--pad-map", "a=39,start=01"}},
+        {[](HostChoices& h) { h = {false, 7, 8, true, true, "x=2C"}; },
+         {"--no-focus-pause", "--music-volume", "7", "--effects-volume", "8", "--integer-scale", "--vsync",
+          "--pad-map", "x=2C"}},
+    };
+    for (const auto& c : cases) {
+        LaunchOptions changed = o;
+        c.change(changed.host);
+        Args expected = before;
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(GameArguments(changed), expected);
+    }
+}
+
+TEST(GameFilesCheck, OutputBecomesTheLinesShown)
+{
+    EXPECT_EQ(ParseCheckOutput(""), Args{});
+    EXPECT_EQ(ParseCheckOutput("DATA\\GAME.DAT: missing\r\n\nRZ.CFG: missing\nGFX\\MENU.PAX: damaged (x)"),
+              (Args{"DATA\\GAME.DAT: missing", "GFX\\MENU.PAX: damaged (x)"}))
+        << "no blanks, no RZ.CFG (the launcher writes it), no carriage returns";
+    const Args five = {"a", "b", "c", "d", "e"};
+    EXPECT_EQ(CheckSummary({}), "");
+    EXPECT_EQ(CheckSummary({"a", "b", "c"}), "a\nb\nc");
+    EXPECT_EQ(CheckSummary(five), "a\nb\nc\n... and 2 more.");
+    EXPECT_EQ(CheckSummary(five, 4), "a\nb\nc\nd\n... and 1 more.");
+}
+
+TEST(GameFilesCheck, OnlyTheChecksOwnAnswersCount)
+{
+    TempDir dir;
+    dir.mkdir("game");
+    const auto script = [&](const std::string& name, const std::string& body) {
+        dir.write(name, "#!/bin/sh\n" + body);
+        std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+        return dir / name;
+    };
+    // It runs in its own folder with the check's arguments.
+    const GameFilesCheck told = CheckGameFiles(
+        script("told", "[ \"$2\" = \"$PWD/game\" ] && [ \"$3\" = --check-folder ] || exit 3\n"
+                       "echo 'MAP\\SEA.VAL: missing'; echo 'RZ.CFG: missing'; echo oops >&2; exit 1\n"),
+        dir / "game");
+    EXPECT_TRUE(told.ran);
+    EXPECT_EQ(told.lines, Args{"MAP\\SEA.VAL: missing"});
+    EXPECT_TRUE(CheckGameFiles(script("fine", "exit 0\n"), dir / "game").ran);
+    const struct {
+        const char* name;
+        const char* body;
+    } refused[] = {
+        {"usage", "echo usage; exit 2\n"},           // an rzport without the check
+        {"signal", "kill -9 $$\n"},
+        {"hangs", "exec sleep 30\n"},               // killed at the deadline
+    };
+    for (const auto& r : refused) {
+        const auto start = std::chrono::steady_clock::now();
+        const GameFilesCheck c = CheckGameFiles(script(r.name, r.body), dir / "game", 500);
+        EXPECT_FALSE(c.ran) << r.name;
+        EXPECT_TRUE(c.lines.empty()) << r.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << r.name;
+    }
+    EXPECT_FALSE(CheckGameFiles(dir / "nothing", dir / "game").ran);
+}
+
+#ifdef RZPORT_EXE
+TEST(GameFilesCheck, TheGameNamesWhatItLacks)
+{
+    TempDir game;
+    write_demo_game(game);
+    EXPECT_EQ(CheckGameFiles(RZPORT_EXE, game.path()).lines, Args{});
+    std::filesystem::remove(game / "DATA/GAME.DAT");
+    std::filesystem::remove(game / "RZ.CFG");
+    game.write("MISC/JETSOUND.AAF", std::string(297594, '\x80'));  // without RZ.CFG the effects count as on
+    const GameFilesCheck c = CheckGameFiles(RZPORT_EXE, game.path());
+    EXPECT_TRUE(c.ran);
+    EXPECT_EQ(c.lines, Args{"DATA\\GAME.DAT: missing"}) << "no line for RZ.CFG, which Play writes";
+}
+#endif
 
 TEST(GameArguments, ScaleLabels)
 {

@@ -120,6 +120,30 @@ TEST(Settings, DefaultPathsAreStoredEmpty)
     EXPECT_EQ(LoadLauncherSettings(store, exe).program, dir / "bin/rzport");
 }
 
+TEST(Settings, HostOptionsRoundTripAndFallBackToTheGamesDefaults)
+{
+    const std::string exe = "/opt/talonvane";
+    auto load = [&](const std::string& ini) { return LoadLauncherSettings(*SettingsStore::FromText(ini), exe).host; };
+    EXPECT_EQ(load(""), HostChoices()) << "no keys: the game's own defaults";
+    const HostChoices odd = load("[Game]\nFocusPause=0\nMusicVolume=250\nEffectsVolume=-3\nIntegerScale=1\n"
+                                 "Vsync=2\nPadMap=a=39,start=01\n");
+    EXPECT_FALSE(odd.focus_pause);
+    EXPECT_EQ(odd.music_volume, 100) << "clamped to 0..100";
+    EXPECT_EQ(odd.effects_volume, 0);
+    EXPECT_TRUE(odd.integer_scale);
+    EXPECT_TRUE(odd.vsync);
+    EXPECT_EQ(odd.pad_map, "a=39,start=01");
+    EXPECT_EQ(load("[Game]\nMusicVolume=loud\n").music_volume, 100);
+
+    TempDir dir;
+    SettingsStore store(dir / "settings.ini");
+    LauncherSettings s;
+    s.host = {false, 35, 0, true, true, "south=1D,lefttrigger=38,deadzone=30"};
+    SaveLauncherSettings(store, s, exe);
+    SettingsStore again(dir / "settings.ini");
+    EXPECT_EQ(LoadLauncherSettings(again, exe).host, s.host);
+}
+
 TEST(Settings, TheFileIsNeverMissingWhileItIsRewritten)
 {
     // One process saves the settings over and over while this one looks: a

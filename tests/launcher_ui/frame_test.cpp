@@ -12,6 +12,7 @@
 #include <wx/dialog.h>
 #include <wx/filefn.h>
 #include <wx/menu.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -38,7 +39,7 @@ GameConfig ReadConfig(const std::string& path)
     return bytes.size() >= kGameConfigBytes ? GameConfigFromBytes(bytes.data()) : GameConfig{};
 }
 
-const int kPageItems[] = {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS};
+const int kPageItems[] = {ID_OPTIONS, ID_GRAPHICS, ID_SOUND, ID_KEYS, ID_GAMEPAD};
 
 TEST_F(FrameTest, MenuOpensEachPageEscCancelsOnlyWithoutModifiers)
 {
@@ -50,7 +51,8 @@ TEST_F(FrameTest, MenuOpensEachPageEscCancelsOnlyWithoutModifiers)
     EXPECT_EQ(frame->ShownPage(), Page::Game);
 
     const std::pair<int, Page> pages[] = {
-        {ID_OPTIONS, Page::Options}, {ID_GRAPHICS, Page::Graphics}, {ID_SOUND, Page::Sound}, {ID_KEYS, Page::Keys}};
+        {ID_OPTIONS, Page::Options}, {ID_GRAPHICS, Page::Graphics}, {ID_SOUND, Page::Sound}, {ID_KEYS, Page::Keys},
+        {ID_GAMEPAD, Page::Gamepad}};
     for (const auto& [id, page] : pages) {
         SCOPED_TRACE(id);
         Menu(id);
@@ -253,6 +255,140 @@ TEST_F(FrameTest, PlayWritesAMissingRzCfgAndStartsTheGameWithTheChosenOptions)
     EXPECT_EQ(messages[0].text, WxText("The game's program isn't there:\n\n" + (dir / "bin/rzport")));
     EXPECT_EQ(messages[0].style, wxOK | wxICON_ERROR);
     EXPECT_FALSE(Find("play")->IsEnabled());
+}
+
+// The window on the game folder "g", with a program that records its arguments.
+struct RecorderFrame : FrameTest {
+    void OpenWithRecorder()
+    {
+        dir.mkdir("bin");
+        WriteRecorder(dir / "bin/rzport");
+        Open(dir / "g", dir / "bin/rzport");
+    }
+};
+
+TEST_F(RecorderFrame, HostOptionsOnThePagesAreCancelledOrAppliedAndReachPlay)
+{
+    MakeGame(dir, "g");
+    OpenWithRecorder();
+    auto* focus = Get<wxCheckBox>("focus_pause");
+    auto* integer = Get<wxCheckBox>("integer_scale");
+    auto* vsync = Get<wxCheckBox>("vsync");
+    auto* music = Get<wxSlider>("music_volume");
+    auto* effects = Get<wxSlider>("effects_volume");
+    EXPECT_TRUE(focus->GetValue());
+    EXPECT_EQ(music->GetValue(), 100);
+    EXPECT_EQ(effects->GetValue(), 100);
+    EXPECT_FALSE(integer->GetValue() || vsync->GetValue());
+
+    // Each page's own controls, changed and cancelled, then changed and applied.
+    const auto change = [&](bool second) {
+        Menu(ID_OPTIONS);
+        focus->SetValue(false);
+        Click(OnPage(second ? "apply" : "cancel"));
+        Menu(ID_GRAPHICS);
+        integer->SetValue(true);
+        vsync->SetValue(true);
+        Click(OnPage(second ? "apply" : "cancel"));
+        Menu(ID_SOUND);
+        music->SetValue(40);
+        effects->SetValue(0);
+        Click(OnPage(second ? "apply" : "cancel"));
+    };
+    change(false);
+    EXPECT_TRUE(focus->GetValue());
+    EXPECT_FALSE(integer->GetValue() || vsync->GetValue());
+    EXPECT_EQ(music->GetValue(), 100);
+    EXPECT_EQ(effects->GetValue(), 100);
+    EXPECT_EQ(Settings().ReadInt("Game", "MusicVolume", 100), 100);
+    change(true);
+    EXPECT_EQ(Settings().ReadInt("Game", "FocusPause", 1), 0);
+    EXPECT_EQ(Settings().ReadInt("Game", "MusicVolume", 100), 40);
+    EXPECT_EQ(Settings().ReadInt("Game", "EffectsVolume", 100), 0);
+    EXPECT_EQ(Settings().ReadInt("Game", "IntegerScale", 0), 1);
+    EXPECT_EQ(Settings().ReadInt("Game", "Vsync", 0), 1);
+    EXPECT_FALSE(file_exists(dir / "g/RZ.CFG")) << "none of them is in RZ.CFG";
+
+    Click("play");
+    const std::vector<std::string> lines = WaitForLines(dir / "bin/rzport.out");
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()),
+              (std::vector<std::string>{"--no-focus-pause", "--music-volume", "40", "--effects-volume", "0",
+                                        "--integer-scale", "--vsync"}));
+}
+
+TEST_F(RecorderFrame, GamepadPageButtonsReachPlayAsPadMapWithTheActionsKeys)
+{
+    MakeGame(dir, "g");
+    GameConfig stored = DefaultGameConfig();
+    stored.words[cfg_key_fire_guns] = 0x2C;  // Fire guns on Z
+    dir.write("g/RZ.CFG", GameConfigBytes(stored));
+    OpenWithRecorder();
+    auto* south = Get<wxChoice>("south");
+    auto* start = Get<wxChoice>("start");
+    auto* trigger = Get<wxChoice>("lefttrigger");
+    auto* zone = Get<wxSlider>("dead_zone");
+    EXPECT_EQ(south->GetStringSelection(), "(as the joystick)");
+    const auto pick = [&](bool apply) {
+        Menu(ID_GAMEPAD);
+        ASSERT_EQ(frame->ShownPage(), Page::Gamepad);
+        ASSERT_TRUE(south->SetStringSelection("Fire guns"));
+        ASSERT_TRUE(start->SetStringSelection("Key Esc"));
+        ASSERT_TRUE(trigger->SetStringSelection("Key Enter"));
+        zone->SetValue(20);
+        Click(OnPage(apply ? "apply" : "cancel"));
+    };
+    pick(false);
+    EXPECT_EQ(south->GetStringSelection(), "(as the joystick)");
+    EXPECT_EQ(zone->GetValue(), 0);
+    EXPECT_EQ(Settings().ReadString("Game", "PadMap", "?"), "") << "the window opened with the defaults";
+    pick(true);
+    EXPECT_EQ(Settings().ReadString("Game", "PadMap", ""), "south=w24,lefttrigger=k1C,start=k01,deadzone=20");
+
+    Click("play");
+    const std::vector<std::string> lines = WaitForLines(dir / "bin/rzport.out");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[8], "--pad-map");
+    EXPECT_EQ(lines[9], "south=2C,lefttrigger=1C,start=01,deadzone=20") << "Fire guns' key from RZ.CFG";
+
+    Menu(ID_GAMEPAD);
+    Click("default_pad");
+    EXPECT_EQ(south->GetStringSelection(), "(as the joystick)");
+    EXPECT_EQ(zone->GetValue(), 0);
+    Click(OnPage("apply"));
+    EXPECT_EQ(Settings().ReadString("Game", "PadMap", "?"), "");
+}
+
+TEST_F(FrameTest, WhatTheGameWillMissShowsUnderTheStatusAndAFolderWrittenLaterIsNoticed)
+{
+    dir.mkdir("bin");
+    // A game whose check finds four files missing (and RZ.CFG, which the launcher writes itself).
+    dir.write("bin/rzport", "#!/bin/sh\n[ \"$3\" = --check-folder ] || exit 3\n"
+                            "printf 'RZ.CFG: missing\\nDATA\\\\GAME.DAT: missing\\nA: missing\\nB: missing\\n"
+                            "C: damaged (x)\\n'; exit 1\n");
+    std::filesystem::permissions(dir / "bin/rzport", std::filesystem::perms::owner_all);
+    Open(dir / "later", dir / "bin/rzport");
+    auto* status = Get<wxStaticText>("status");
+    auto* check = Get<wxStaticText>("game_check");
+    EXPECT_EQ(status->GetLabelText(), "This folder isn't there.");
+    EXPECT_FALSE(check->IsShown()) << "no check of a folder that fails the launcher's own";
+    EXPECT_TRUE(frame->RecheckRunning());
+
+    MakeGame(dir, "later");  // written while the launcher is open
+    frame->RecheckFolder();
+    EXPECT_EQ(status->GetLabelText(), "Found Talonvane (CD version).") << "the status text itself is unchanged";
+    EXPECT_TRUE(check->IsShown());
+    wxString shown = check->GetLabelText();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown, "DATA\\GAME.DAT: missing A: missing B: missing ... and 1 more.");
+    EXPECT_TRUE(Find("play")->IsEnabled());
+
+    dir.write("bin/rzport", "#!/bin/sh\nexit 0\n");
+    frame->RecheckFolder();
+    EXPECT_TRUE(check->IsShown()) << "nothing the folder check sees changed: no new run";
+    frame->RefreshStatus();  // as when the window becomes active again
+    EXPECT_FALSE(check->IsShown());
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(FrameTest, BrowsingForTheFolderRefreshesTheStatus)

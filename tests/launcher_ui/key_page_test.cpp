@@ -84,7 +84,9 @@ TEST_F(KeyPageTest, SwapQuestionYesSwapsNoKeepsAndApplyWrites)
     EXPECT_TRUE(Bold(cfg_key_pause));
     EXPECT_TRUE(Bold(cfg_key_fire_guns));
     EXPECT_FALSE(Bold(cfg_key_eject));
-    EXPECT_FALSE(WarningShown());
+    // No key is shared now, but Space also confirms on the game's screens.
+    EXPECT_EQ(Unwrapped(Get<wxStaticText>("key_warning")->GetLabelText()),
+              "Pause is on Space, a key the game keeps for itself: confirm in menus, the briefing and the hangar.");
     EXPECT_EQ(frame->Config(), DefaultGameConfig()) << "nothing applied yet";
 
     Click(OnPage("apply"));
@@ -127,6 +129,28 @@ TEST_F(KeyPageTest, SharedKeyWarningAndDefaultThenCancelChangesNothing)
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(KeyPageTest, AKeyTheGameKeepsForItselfIsNamedBesideASharedOne)
+{
+    MakeGame(dir, "g");
+    GameConfig stored = DefaultGameConfig();
+    stored.words[cfg_key_look] = 0x0E;  // Look around and Change target both on Backspace
+    dir.write("g/RZ.CFG", GameConfigBytes(stored));
+    Open(dir / "g");
+    Menu(ID_KEYS);
+    next_key = 0x3F;  // F5
+    Click(KeyButton(cfg_key_briefing));
+    EXPECT_EQ(Unwrapped(Get<wxStaticText>("key_warning")->GetLabelText()),
+              "Backspace does two things: Look around and Change target. Mission briefing is on F5, a key the "
+              "game keeps for itself: save / load slot at the briefing.");
+    next_key = 0x37;
+    Click(KeyButton(cfg_key_look));  // back onto its own Keypad *: only the fixed key is left
+    EXPECT_EQ(Unwrapped(Get<wxStaticText>("key_warning")->GetLabelText()),
+              "Mission briefing is on F5, a key the game keeps for itself: save / load slot at the briefing.");
+    next_key = 0x30;
+    Click(KeyButton(cfg_key_briefing));
+    EXPECT_FALSE(WarningShown());
+}
+
 wxKeyEvent KeyPress(int key_code, unsigned raw = 0)
 {
     wxKeyEvent event(wxEVT_CHAR_HOOK);
@@ -136,10 +160,10 @@ wxKeyEvent KeyPress(int key_code, unsigned raw = 0)
 }
 
 // Runs `steps` inside the real modal loop of the key dialog.
-uint16_t RunKeyDialog(const std::function<void(KeyDialog&)>& steps)
+uint16_t RunKeyDialog(const std::function<void(KeyDialog&)>& steps, uint16_t own_key = 0x19)
 {
     wxFrame parent(nullptr, wxID_ANY, "parent");
-    KeyDialog dialog(&parent, "Pause", "P");
+    KeyDialog dialog(&parent, "Pause", "P", own_key);
     g_on_modal = [](wxDialog*) { return static_cast<int>(wxID_NONE); };
     bool ran = false;
     wxTheApp->CallAfter([&] {
@@ -191,6 +215,39 @@ TEST(KeyDialog, RefusedKeysKeepItOpenEscCancelsAPcKeyEndsIt)
               }),
               0);
     EXPECT_EQ(RunKeyDialog([](KeyDialog& d) { Press(d, KeyPress(WXK_ALT, 64)); }), 0x38);  // left Alt
+}
+
+TEST(KeyDialog, FixedKeysTakeASecondPressEscTakesItsButton)
+{
+    // 5 sets the throttle: the first press warns, the second takes it; another key after the warning is taken.
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) {
+                  Press(d, KeyPress('5'));
+                  EXPECT_TRUE(d.IsModal());
+                  EXPECT_EQ(Unwrapped(d.RefusalText()),
+                            "5 is a key the game keeps for itself: throttle setting (0 = full). Press it again to "
+                            "take it all the same, or press another key.");
+                  Press(d, KeyPress(WXK_F1));
+                  EXPECT_TRUE(d.IsModal()) << "another fixed key warns anew";
+                  EXPECT_NE(d.RefusalText().Find("F1 is a key"), wxNOT_FOUND);
+                  Press(d, KeyPress(WXK_F1));
+              }),
+              0x3B);
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) {
+                  Press(d, KeyPress(WXK_SPACE));
+                  Press(d, KeyPress('Q'));
+              }),
+              0x10);
+    // The action's own shipped key is taken at once, even when it is a fixed one.
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) { Press(d, KeyPress(WXK_SPACE)); }, 0x39), 0x39);
+    // Esc cancels, yet its button makes it the key.
+    EXPECT_EQ(RunKeyDialog([](KeyDialog& d) {
+                  auto* button = dynamic_cast<wxButton*>(d.FindWindow("use_esc"));
+                  ASSERT_NE(button, nullptr);
+                  wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+                  click.SetEventObject(button);
+                  button->ProcessWindowEvent(click);
+              }),
+              0x01);
 }
 
 // Runs the toolkit's events until `done` holds or `ms` milliseconds have passed.

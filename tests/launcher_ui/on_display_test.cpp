@@ -35,7 +35,8 @@ TEST_F(OnTheDisplay, EveryPageFromTheCentreAndFromTheBottomCorner)
     dir.write("g/RZ.CFG", GameConfigBytes(shared));
     Open(dir / "g");
     const std::pair<int, const char*> pages[] = {
-        {ID_OPTIONS, "options"}, {ID_GRAPHICS, "graphics"}, {ID_SOUND, "sound"}, {ID_KEYS, "keys"}};
+        {ID_OPTIONS, "options"}, {ID_GRAPHICS, "graphics"}, {ID_SOUND, "sound"}, {ID_KEYS, "keys"},
+        {ID_GAMEPAD, "gamepad"}};
     for (const bool low : {false, true}) {
         if (low) {
             // The main page as far right and down as the screen lets it stand.

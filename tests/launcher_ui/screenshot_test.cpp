@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <wx/dcscreen.h>
 #include <wx/dcmemory.h>
@@ -45,12 +46,16 @@ TEST_F(Screenshots, EachPage)
     GameConfig stored = DefaultGameConfig();
     stored.words[cfg_key_pause] = 0x39;  // Pause on Space, which Fire guns also uses
     dir.write("Game/RZ.CFG", GameConfigBytes(stored));
-    WriteRecorder(dir / "rzport");
+    // A game whose folder check misses two files, shown under the status.
+    dir.write("rzport", "#!/bin/sh\nprintf 'MAP\\\\SEA.VAL: missing\\nGFX\\\\SCENE.DX1: damaged (the packed "
+                        "data ends early)\\n'\nexit 1\n");
+    std::filesystem::permissions(dir / "rzport", std::filesystem::perms::owner_all);
     Open(dir / "Game", dir / "rzport");
     frame->Move(0, 0);
     Shoot(out, "main");
     const std::pair<int, const char*> pages[] = {
-        {ID_OPTIONS, "options"}, {ID_GRAPHICS, "graphics"}, {ID_SOUND, "sound"}, {ID_KEYS, "keys"}};
+        {ID_OPTIONS, "options"}, {ID_GRAPHICS, "graphics"}, {ID_SOUND, "sound"}, {ID_KEYS, "keys"},
+        {ID_GAMEPAD, "gamepad"}};
     for (const auto& [id, name] : pages) {
         Menu(id);
         Shoot(out, name);

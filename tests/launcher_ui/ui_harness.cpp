@@ -26,6 +26,9 @@ void FrameTest::SetUp()
     Settings().WriteInt("Game", "Scale", 3);
     Settings().WriteInt("Game", "Fullscreen", 0);
     Settings().WriteInt("Game", "NoIntro", 0);
+    // The host options back at the game's defaults.
+    for (const char* key : {"FocusPause", "MusicVolume", "EffectsVolume", "IntegerScale", "Vsync", "PadMap"})
+        Settings().WriteString("Game", key, "");
     Settings().WriteString("Windows", "Game", "");
     SetMessageHandler([this](const MessageRequest& request) {
         messages.push_back(request);

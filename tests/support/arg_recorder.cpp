@@ -15,7 +15,9 @@ void WriteRecorder(const std::string& path)
     return;
 #endif
     std::ofstream f(path);
+    // The launcher's folder check asks it too: a silent "all there".
     f << "#!/bin/sh\n"
+         "for a in \"$@\"; do [ \"$a\" = --check-folder ] && exit 0; done\n"
          "{ pwd -P; for a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
          "mv \"$0.tmp\" \"$0.out\"\n";
     f.close();
