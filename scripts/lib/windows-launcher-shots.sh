@@ -25,8 +25,8 @@ xdotool key --window "$main" alt+b
 window '^About Talonvane$' >/dev/null || { echo "windows-launcher-shots: no About box" >&2; exit 1; }
 sleep 2
 import -window root -trim +repage "$out/about.png"
-xdotool key Return
+# Closing is not what is checked here: the session ends with the X server.
+xdotool key Return || true
 sleep 1
-xdotool key --window "$main" alt+F4
-wait $pid
-trap - EXIT
+xdotool key --window "$main" alt+F4 || true
+sleep 1

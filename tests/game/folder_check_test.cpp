@@ -44,8 +44,7 @@ protected:
     // A fresh copy of the demo folder for one case.
     void Copy()
     {
-        std::filesystem::copy(demo->path(), game.path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(demo->copy_to(game.path()));  // std::filesystem::copy fails on Windows
     }
     ProcessResult Check(const std::string& folder) { return run_rzport({"--game-dir", folder, "--check-folder"}); }
 

@@ -86,6 +86,9 @@ TEST(GameFilesCheck, OutputBecomesTheLinesShown)
 
 TEST(GameFilesCheck, OnlyTheChecksOwnAnswersCount)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-ins for rzport are shell scripts";
+#endif
     TempDir dir;
     dir.mkdir("game");
     const auto script = [&](const std::string& name, const std::string& body) {
@@ -122,6 +125,11 @@ TEST(GameFilesCheck, OnlyTheChecksOwnAnswersCount)
 #ifdef RZPORT_EXE
 TEST(GameFilesCheck, TheGameNamesWhatItLacks)
 {
+#ifdef _WIN32
+    // wxExecute's synchronous run with its output needs the toolkit's event
+    // loop there, which this test program has not.
+    GTEST_SKIP() << "the check's synchronous wxExecute needs the window toolkit running";
+#endif
     TempDir game;
     write_demo_game(game);
     EXPECT_EQ(CheckGameFiles(RZPORT_EXE, game.path()).lines, Args{});
