@@ -332,8 +332,8 @@ void BaseHit_Losses()
             if (k <= k_planes_max) df::plane_wear[k] += 1;
             message = k_msg_plane_damaged;
         } else {
-            // Weapons are lost from the stores. With no weapons in the list the
-            // DOS program drew Rand(-1) and stopped; here nothing is lost.
+            // Weapons are lost from the stores. Mended: with no weapons in the
+            // list the DOS program drew Rand(-1) and stopped; here nothing is lost.
             if (df::weapon_count < 1) continue;
             const int w = Rand(df::weapon_count - 1);
             message = k_msg_weapons_lost;
@@ -381,7 +381,7 @@ void Bonus_Spawn()
         bonus_type = k_big_bonus;
         df::bonus_x = bonus_spawn_x;
         df::bonus_y = bonus_spawn_y;
-        // The DOS program doubled until the threshold passed the score; a
+        // Mended: the DOS program doubled until the threshold passed the score; a
         // threshold that is not positive, or one that would overflow, never
         // gets there, so it stops at the score or the largest value.
         const int64_t target = df::player_scores[df::current_player];

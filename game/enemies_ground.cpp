@@ -22,7 +22,7 @@
 
 namespace {
 
-// Slots of the image's tables. The DOS program let a ground unit launch up to
+// Slots of the image's tables. Mended: the DOS program let a ground unit launch up to
 // ten missiles, which wrote the fifth over the first one's y and the flare
 // table: they stop at the missile table's four here, as aircraft and SAM
 // sites do.

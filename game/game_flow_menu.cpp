@@ -39,7 +39,7 @@ void Zone_Add(int id, int x1, int y1, int x2, int y2)
 {
     int i = 0;
     while (i < k_zone_words && df::zone_table[i] != -1) ++i;
-    // The DOS program wrote the zone before checking for room; a zone that does
+    // Mended: the DOS program wrote the zone before checking for room; a zone that does
     // not fit whole is refused here before any of it is written.
     if (i + 5 > k_zone_words) FatalError(df::zone_full_text, df::zone_full_suffix, 7);
     df::zone_table[i] = id;
@@ -64,7 +64,7 @@ int Zone_HitTest(int x, int y)
 
 namespace {
 
-// Rows of the image's list tables: each list stops at its table's end, where
+// Rows of the image's list tables. Mended: each list stops at its table's end, where
 // the DOS program read on over the fields that follow.
 constexpr int k_plane_rows = 60;  // plane_wear and its neighbours hold planes 1..60
 constexpr int k_weapon_rows = rows_between(df::weapon_names.offset, df::hud_message_texts.offset, 40);
@@ -152,7 +152,7 @@ void read_flight_tables()
     const uint32_t loaded = static_cast<uint32_t>(size) < MAP_BUF_SIZE ? static_cast<uint32_t>(size) : MAP_BUF_SIZE;
     // The first 102 words are stored big-endian; the game swapped them in place.
     for (uint32_t i = 0; i < 102 && 2 * i + 1 < MAP_BUF_SIZE; ++i) std::swap(buf[2 * i], buf[2 * i + 1]);
-    // The list has no length of its own: a file that ends inside it ends it
+    // The list has no length of its own. Mended: a file that ends inside it ends it
     // (the DOS program read on through whatever the buffer held).
     WordReader r(buf, loaded, false);
     int n = 0;

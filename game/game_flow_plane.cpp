@@ -22,8 +22,8 @@ uint8_t* g_HeliHD = nullptr;
 namespace {
 
 // Image words that serve this screen under the names other routines give them.
-constexpr auto plane_under_cursor = df::release_type;      // 65580
-constexpr auto plane_last_shown = df::has_flown;  // 66224
+constexpr auto plane_under_cursor = df::release_type;
+constexpr auto plane_last_shown = df::has_flown;
 constexpr auto plane_sprite_base = df::plane_sprite_base;    // 335: sprite of plane 1 in the grid
 constexpr auto select_word_63504 = df::menu_word_63504;
 constexpr auto select_word_64024 = df::menu_word_64024;

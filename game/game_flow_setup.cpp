@@ -97,7 +97,7 @@ void place_ground_units()
     if (w10 < 1000) return;
     int count = w10 / 1000;
     set_mission_word(10, w10 % 1000);
-    // The DOS program wrote unit i into tables only 16 bytes apart: a fifth
+    // Mended: the DOS program wrote unit i into tables only 16 bytes apart: a fifth
     // unit overwrote the next table. Units beyond the tables are not placed.
     if (count > k_ground_unit_slots) count = k_ground_unit_slots;
     for (int i = 0; i < count; ++i) {
@@ -118,7 +118,7 @@ void place_ground_units()
 void decode_mission_words()
 {
     df::final_mission = mission_word(0) / 100;
-    // Word 6 above 1000: an escort mission. The DOS program only ever set the
+    // Word 6 above 1000: an escort mission. Mended: the DOS program only ever set the
     // flag, so every mission after an escort counted as one (its objective
     // check then took a stale vehicle count); each briefing decides afresh.
     df::escort_mission = 0;
@@ -387,7 +387,7 @@ void Mission_ResetState()
         const int u = df::weapon_units[w];
         const int e = df::weapon_weight[w];
         const int lift = df::spare_lift;
-        // A rack too heavy for the plane takes nothing from the stock. (The DOS
+        // Mended: a rack too heavy for the plane takes nothing from the stock. (The DOS
         // program took off again what an earlier rack had loaded, so weapons
         // vanished from the stock.)
         int taken = 0;

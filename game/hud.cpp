@@ -105,7 +105,7 @@ void Hud_DrawPanel()
 }
 
 // ---------------------------------------------------------------------------
-// HUD messages and the briefing overlay. The small font inks its own colour
+// HUD messages and the briefing overlay. Kept: the small font inks its own colour
 // (255, or 254 at night): the DOS program asked for colour 1, which the font
 // routine never used.
 

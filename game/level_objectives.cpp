@@ -210,7 +210,7 @@ void Level_DrawOverviewMap(int column, int row)
 
 void Mission_CheckComplete()
 {
-    // The DOS program tested the speed's bits as an integer: only +0.0 is "stopped".
+    // Kept: the DOS program tested the speed's bits as an integer: only +0.0 is "stopped".
     const int32_t s = std::bit_cast<int32_t>(float(df::player_speed));
     const int x = df::camera_x + df::player_screen_x;
     if (s == 0 && df::player_vx == 0) {

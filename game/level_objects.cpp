@@ -93,7 +93,7 @@ void catapult_step(bool on_spot)
             df::engine_note = 90;
         }
     }
-    // The DOS program composed the countdown text here and never drew it.
+    // Kept: the DOS program composed the countdown text here and never drew it.
     char count[12];
     std::snprintf(count, sizeof count, "%d", int(df::catapult_count));
     df::hud_text_buffer.set((std::string(df::message_texts[k_msg_catapult]) + count).c_str());
@@ -205,7 +205,7 @@ void Crate_Update()
             df::crate_x = 0;
             message(k_msg_crate_caught);
             df::radar_target_mark = k_radar_mark_reset;
-            // A caught crate is gone: the DOS program let it fall on, and one
+            // Mended: a caught crate is gone; the DOS program let it fall on, and one
             // caught just above the bottom row was also lost as it landed.
             return;
         }

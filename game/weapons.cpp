@@ -401,7 +401,7 @@ void Weapon_Fire()
     default: Weapon_LaunchBallistic(); break;
     }
     if (type != TYPE_JP233 && type != TYPE_PORCUPINE && df::column_trigger != 0) return;
-    // A drop tank still held on its rack weighs what it did: the DOS program
+    // Mended: a drop tank still held on its rack weighs what it did; the DOS program
     // took the weight off at each of the ten calls before the tank left, and
     // the aircraft flew lighter and lighter while the key was held.
     const bool tank_held = type == TYPE_DROP_TANK && df::tank_hold < 10;
@@ -474,7 +474,7 @@ void Weapon_FireRocket()
     Projectile_Init();
     df::proj_vx[s] = 32 * Sign(df::launch_vx);
     df::proj_vy[s] = Sign(df::launch_vy) >= 0 ? 32 * Sign(df::launch_vy) : 0;
-    // Level to the left comes out as frame 8, the rocket sprite after 7;
+    // Kept: level to the left comes out as frame 8, the rocket sprite after 7;
     // guidance reads frames modulo 8.
     const int frame = dh / 2 - 8;
     df::proj_frame[s] = frame < 0 ? 8 : frame;
@@ -515,7 +515,7 @@ void Weapon_FireGuided()
         df::proj_vy[s] = 2;
         df::proj_vx[s] = Sign(df::launch_vx) * Clamp(std::abs(df::launch_vx) + weapon_table::burn[w], 0, 16);
     } else {
-        // Launched nose up it starts level. The DOS program left vy alone
+        // Launched nose up it starts level. Mended: the DOS program left vy alone
         // then, and the missile flew off with whatever the slot's last
         // projectile had.
         df::proj_vy[s] = std::max(Sign(df::launch_vy), 0);
@@ -655,7 +655,7 @@ void Weapons_FrameDispensers()
 
 void Weapons_Keys()
 {
-    // The once-per-frame release latch opens again at every weapon-key step:
+    // Mended: the once-per-frame release latch opens again at every weapon-key step:
     // a photo, a guided shot, an armed dispenser or a marker weapon holds back
     // only the second release of its own key press.
     df::released_this_frame = 0;

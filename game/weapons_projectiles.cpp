@@ -110,7 +110,7 @@ void load_slot(int s)
     df::cur_trail = df::proj_trail[s];
     df::cur_ground_mode = df::proj_ground_mode[s];
     df::cur_airburst = df::proj_airburst[s];
-    // Only what this projectile probes on its own way down counts as ground
+    // Mended: only what this projectile probes on its own way down counts as ground
     // under it (an older probe left here would burst it in mid-air).
     df::cur_tile = 0;
 }
@@ -555,7 +555,7 @@ void Projectile_Steer()
         df::proj_target_x[s] = df::target_arrow_x - 8;
         df::proj_target_y[s] = df::target_arrow_y;
     } else {
-        // Nothing to remember without an arrow. The DOS program remembered
+        // Nothing to remember without an arrow. Mended: the DOS program remembered
         // (-8, 0) here, and a weapon launched before its target showed flew
         // off to the map's top-left corner once the arrow came up.
         df::aim_x = df::cur_x;

@@ -17,7 +17,7 @@
 namespace {
 
 // Image words that serve this screen under the names other routines give them.
-constexpr auto info_weapon = df::briefing_fit;             // 65348: weapon of the information line
+constexpr auto info_weapon = df::briefing_fit;             // weapon of the information line
 constexpr auto select_word_64024 = df::menu_word_64024;
 
 constexpr int k_pages = 4;
@@ -155,7 +155,7 @@ void pick_weapon(int zone)
     if (df::ctl_rack_right) df::fire_side = 1;
     const int side = df::fire_side == 1 ? 1 : 0;
     const int v = zone + df::plane_page * WEAPONSEL_PER_PAGE;
-    // A cell past the list's count is drawn empty and takes no pick, whatever
+    // Mended: a cell past the list's count is drawn empty and takes no pick, whatever
     // its icon word says (the DOS program took the list's last record there,
     // or a record outside the tables when the count was out of range).
     if (!weapon_shown(v - 1)) return;
