@@ -476,7 +476,10 @@ void score_events()
     }
 }
 
-void frame()
+// The frame's work falls in five phases, run in this order by frame().
+
+// The page flip, the camera and the map drawn under it.
+void frame_view()
 {
     FRAME_CALL(Video_FlipPage);
     swap_follow_camera();
@@ -487,8 +490,12 @@ void frame()
     FRAME_CALL(Level_DrawBackground, df::camera_col + 1, df::camera_row + 1);
     frame_column_triggers();
     FRAME_CALL(Sprite_ClearQueue);
+}
 
-    const int prev_ground_tile = df::ground_tile;
+// The player's aircraft, the support aircraft, the enemies, the base and the
+// map's emplacements move and queue their sprites.
+void frame_actors()
+{
     player_position();
     count_down_positive(df::enemy_spawn_delay);
     if (df::radar_site_x != 0) FRAME_CALL(BaseRadar_Update);
@@ -525,6 +532,12 @@ void frame()
          int(df::target_arrow_y));
     count_down(df::flak_hold);
     if (df::projectile_count != 0 && !df::crashed && df::eject_state == 0) FRAME_CALL(Projectiles_Update);
+}
+
+// Counters, the player's ejection and fire, events and effects; the sprite
+// queue is drawn and the panel follows.
+void frame_effects(int prev_ground_tile)
+{
     df::frame_parity = 1 - df::frame_parity;
     count_down(df::mission_word_66008);
     df::frame_cycle50 = Wrap(df::frame_cycle50 + 1, 0, 49);
@@ -569,6 +582,11 @@ void frame()
         --df::event_sfx_timer;
         if (was == 1 && df::event_sfx_done == 1) FRAME_CALL(Sfx_Play, 23, 4100, 63, player_x());
     }
+}
+
+// The aircraft flies: motion, speed, stall and the player's controls.
+void frame_flight()
+{
     frame_motion();
     frame_arrester();
     FRAME_CALL(flight_speed);
@@ -620,6 +638,12 @@ void frame()
     }
     FRAME_CALL(Engine_SoundUpdate);
     sync_dir_half();
+}
+
+// The mission's prompts and keys, the screen band, score events, the
+// long-range gun and the messages asked for this frame.
+void frame_rules()
+{
     if (df::camera_y < 0) discard(400000);
     mission_prompts();
     if (df::eject_state == 0 && !df::crashed) FRAME_CALL(Weapons_Keys);
@@ -641,6 +665,16 @@ void frame()
     // Fire held with the undercarriage down asks the take-off and landing
     // assist for help; the assist reads it in the next frame.
     df::landing_assist = (df::ctl_fire && df::gear_down != 0) ? 1 : 0;
+}
+
+void frame()
+{
+    frame_view();
+    const int prev_ground_tile = df::ground_tile;
+    frame_actors();
+    frame_effects(prev_ground_tile);
+    frame_flight();
+    frame_rules();
 }
 
 }  // namespace

@@ -206,5 +206,6 @@ void Hud_WeaponMessage()
 
 void Hud_PlaneMessage() { df::plane_message_request = 0; }
 
+// Kept empty and uncalled: an empty HUD routine of the DOS program.
 void Hud_Nop(const char*) {}
 

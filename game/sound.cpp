@@ -220,7 +220,8 @@ void Sound_SetFreq(int channel, int freq_hz)
     if (sound_ready()) Mixer_SetRate(channel, Sfx_RateParam(freq_hz));
 }
 
-// Kept empty: the DOS program's volume call was empty: volumes are fixed when an effect starts.
+// Kept empty and uncalled: the DOS program's volume call was empty; volumes
+// are fixed when an effect starts.
 void Sound_SetVolume(int, int) {}
 
 void Mixer_SetChannel(int channel, const uint8_t* data, uint32_t end, uint32_t loop, int shift,
@@ -260,3 +261,16 @@ void CD_Stop()
 {
     if (df::cd_music_on != 0) host_music_stop();
 }
+
+namespace {
+
+// A fatal stop ends the CD music and, when effects are on, the sound.
+void stop_on_fatal()
+{
+    CD_Stop();
+    if (df::effects_on != 0) Sound_Shutdown();
+}
+
+[[maybe_unused]] const bool g_stop_on_fatal_registered = (Platform_AtFatal(stop_on_fatal), true);
+
+}  // namespace

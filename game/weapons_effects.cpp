@@ -446,6 +446,7 @@ void Particles_Update(int camera_x, int camera_y)
     df::particle_count = count;
 }
 
+// Kept empty and uncalled: the DOS program's empty particle routine.
 void Particles_Nop() {}
 
 // --- flares -----------------------------------------------------------------
