@@ -26,7 +26,9 @@ using f32 = float;
 #define RZ_TEXT(name, off, maxlen) inline constexpr image_field::Text<DsegImage, off, maxlen> name{};
 #define RZ_TEXT_SLOTS(name, off, stride) \
     inline constexpr image_field::TextSlots<DsegImage, off, stride> name{};
+#define RZ_ALIAS(name, field) inline constexpr auto name = field;
 #include "dseg_fields.def"
+#undef RZ_ALIAS
 #undef RZ_FIELD
 #undef RZ_TABLE
 #undef RZ_TEXT
@@ -44,7 +46,9 @@ inline constexpr FieldInfo k_fields[] = {
 #define RZ_TABLE(name, off, type, count) {#name, off, uint32_t(sizeof(type) * ((count) ? (count) : 1))},
 #define RZ_TEXT(name, off, maxlen) {#name, off, (maxlen) ? (maxlen) : 1u},
 #define RZ_TEXT_SLOTS(name, off, stride) {#name, off, stride},
+#define RZ_ALIAS(name, field)
 #include "dseg_fields.def"
+#undef RZ_ALIAS
 #undef RZ_FIELD
 #undef RZ_TABLE
 #undef RZ_TEXT

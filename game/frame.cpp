@@ -454,7 +454,7 @@ void score_events()
             df::raid_blown = 0;
             df::raid_down = 0;
             df::raid_strength = 20;
-            df::raid_word_67376 = 0;
+            df::escort_placed = 0;
             df::raid_missiles = 8;
             if (df::enemy_air_active == 0) {
                 df::bombers_to_spawn = 2;

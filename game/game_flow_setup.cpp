@@ -403,7 +403,7 @@ void Mission_ResetState()
             df::rack_load[r] = load;
             taken = load;
         }
-        const int kind = df::weapon_columns[6 * w];
+        const int kind = df::weapon_numbers[6 * w];
         if (kind == 10) {
             df::rack_load[r] = std::min<int>(df::rack_load[r], df::kind10_limit);
             df::payload_weight = wrap32(int64_t{df::rack_load[r]} * e);
@@ -426,7 +426,7 @@ void Mission_ResetState()
     }
     df::rack_lift_figure = static_cast<int32_t>(wrap32(int64_t{df::rack_max_weight[1]} + df::rack_max_weight[0]) / 1.5);
     df::fuel = wrap32(int64_t{df::extra_tanks} * 1000 + df::fuel_capacity);
-    df::gun_ammo = campaign_like() ? wrap32(int64_t{df::save_byte_68068} * 100 + df::base_gun_rounds) : 0;
+    df::gun_ammo = campaign_like() ? wrap32(int64_t{df::ammo_upgrade} * 100 + df::base_gun_rounds) : 0;
 }
 
 void Story_ShowAsc()
@@ -478,9 +478,9 @@ void Mission_LoadBriefing()
 {
     df::ambush_col = 0;
     df::ambush_row = 0;   // Mended: the DOS program left the row (one ambush a run)
-    df::briefing_word_65948 = 0;
-    df::briefing_word_65868 = 0;
-    df::briefing_word_65860 = 0;
+    df::pilot_warned = 0;
+    df::warned_26 = 0;
+    df::empty_gun_warned = 0;
     set_bytes_zero(df::briefing_bytes_65932.ptr(), 16);
     for (int n = 1; n <= 40; ++n) df::plane_flown[n] = 0;
     df::gun_shell_timer = 0;
@@ -582,7 +582,7 @@ void Mission_CopyPlaneFigures()
     df::turn_step = df::plane_flight_data[88];
     df::fixed_gear = df::plane_flight_data[89];
     df::gear_down = df::plane_flight_data[90];
-    df::armour = df::save_byte_68064 + df::plane_flight_data[108];
+    df::armour = df::armour_upgrade + df::plane_flight_data[108];
 }
 
 namespace {

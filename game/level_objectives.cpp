@@ -255,5 +255,5 @@ void Recon_PhotoCheck()
 {
     // A camera is a weapon of kind 4, carried on either rack.
     for (int r = 0; r < 2; ++r)
-        if (df::weapon_columns[6 * df::rack_weapon[r]] == 4) df::photo_column = df::player_col;
+        if (df::weapon_numbers[6 * df::rack_weapon[r]] == 4) df::photo_column = df::player_col;
 }

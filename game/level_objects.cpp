@@ -123,7 +123,7 @@ void Carrier_Update()
 
     // Deck hold: with the throttle open the hook comes up and the aircraft is
     // held on the launch spot, 4 pixels a frame.
-    const bool undamaged = df::armour == df::save_byte_68064 + df::plane_flight_data[108];
+    const bool undamaged = df::armour == df::armour_upgrade + df::plane_flight_data[108];
     if (df::arrester_frames != 0 || df::helicopter || df::hook_fitted == 0 || df::throttle <= 0 || !undamaged) return;
     if (df::hook_down == 1) {
         df::hook_down = 0;
