@@ -29,12 +29,7 @@ using f32 = float;
 #define RZ_ALIAS(name, field) inline constexpr auto name = field;
 #define RZ_VIEW(inner, outer)
 #include "dseg_fields.def"
-#undef RZ_VIEW
-#undef RZ_ALIAS
-#undef RZ_FIELD
-#undef RZ_TABLE
-#undef RZ_TEXT
-#undef RZ_TEXT_SLOTS
+#include "dseg_fields_undef.h"
 
 // The catalogue as data, for checks and diagnostics.
 struct FieldInfo {
@@ -51,12 +46,7 @@ inline constexpr FieldInfo k_fields[] = {
 #define RZ_ALIAS(name, field)
 #define RZ_VIEW(inner, outer)
 #include "dseg_fields.def"
-#undef RZ_VIEW
-#undef RZ_ALIAS
-#undef RZ_FIELD
-#undef RZ_TABLE
-#undef RZ_TEXT
-#undef RZ_TEXT_SLOTS
+#include "dseg_fields_undef.h"
 };
 
 // The overlaps the table declares: `inner` shares bytes with `outer` (a field
@@ -75,12 +65,7 @@ inline constexpr FieldView k_views[] = {
 #define RZ_ALIAS(name, field)
 #define RZ_VIEW(inner, outer) {#inner, #outer},
 #include "dseg_fields.def"
-#undef RZ_VIEW
-#undef RZ_ALIAS
-#undef RZ_FIELD
-#undef RZ_TABLE
-#undef RZ_TEXT
-#undef RZ_TEXT_SLOTS
+#include "dseg_fields_undef.h"
 };
 
 }  // namespace df
