@@ -218,6 +218,7 @@ void position()
             return;
         }
         if (std::abs(step) > 2) {
+            // Mended: the double is clamped before it becomes an int.
             const double damped = (std::abs(step) - 2) * 60.0 / df::player_screen_y + 2;
             step = Sign(step) * static_cast<int>(std::clamp(damped, -1000.0, 1000.0));
             df::column_trigger = step;

@@ -214,7 +214,7 @@ void collapse(int e, int f)
 
     const int old_ground = ground_row(e);
     df::collapse_result = cave_in(e, m, 0);
-    // The DOS program walked a counter up the fallen rows here and kept only
+    // Kept: the DOS program walked a counter up the fallen rows here and kept only
     // its last value; the draws stay, a replay depends on them.
     Rand(2);
     int b = old_ground;

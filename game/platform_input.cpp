@@ -120,6 +120,8 @@ void Kbd_Install()
     host_set_kbd_handler(Kbd_ISR);
 }
 
+// Kept empty and uncalled: the DOS program gave the keyboard interrupt back
+// to DOS here; the host's event pump needs nothing given back.
 void Kbd_Restore() {}
 
 int Key_Up() { return df::held_rotate_acw; }
@@ -238,6 +240,7 @@ int Input_GetFKey()
     }
 }
 
+// Kept empty: the DOS program had this key-code read; it answers 0, no key.
 int Input_GetKeyCode_Stub() { return 0; }
 
 // Waits for a confirm press and its release, but never longer than 500

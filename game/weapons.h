@@ -5,14 +5,6 @@
 #include "dseg_fields.h"
 
 // --- guns and weapon release ---
-// The weapon table under the names the weapon code gives it: six words per
-// weapon id (the type, then p1..p5) and the per-id figures.
-namespace weapon_table {
-inline constexpr auto& numbers = df::weapon_columns;
-inline constexpr auto& blast_w = df::weapon_column_a;
-inline constexpr auto& blast_h = df::weapon_column_b;
-inline constexpr auto& burn = df::weapon_column_c;
-}  // namespace weapon_table
 // True for a weapon id inside the weapon tables.
 bool Weapon_Valid(int w);
 // The gun, each frame while fire is held and the aircraft may shoot.

@@ -34,7 +34,7 @@ struct Weapon {
 
 void put_weapon(int w, const Weapon& wp)
 {
-    df::weapon_columns[6 * w] = wp.kind;
+    df::weapon_numbers[6 * w] = wp.kind;
     df::weapon_units[w] = wp.units;
     df::weapon_weight[w] = wp.weight;
     df::weapon_per_slot[w] = wp.per_slot;
