@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Named fields of the game's data segment image.
 //
 // dseg_fields.def is the one table of (name, offset, width): every field that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Enemy aircraft: up to five fighters and bombers that take off from the
 // enemy's pad or fly in from the right, chase the player, bomb the home base,
 // fire guns and missiles, burn, crash and come back while the mission has

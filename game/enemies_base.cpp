@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The life of the home base: the service vehicles that come to the aircraft
 // on the runway, the ground crew, the runway repair truck and the losses a
 // raid on the base costs; elsewhere the emplacement that rises at an ambush

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enemy's fire from the ground: the gun, flak battery and SAM site of the
 // column in view, the shells and short-range missiles in flight, the armed
 // ground units the briefing places, and enemy pilots under their canopies.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The vehicles that drive along the ground: the mission's convoy (to destroy
 // or to escort), the target vehicles spread over a campaign map, and the
 // player's own commandos walking to the target.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission loop: one frame after another until the attempt ends.
 //
 // A frame has no clock of its own: Video_FlipPage waits for the retrace, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Moving the aircraft through the world and keeping the view on it: the
 // camera and its fine scroll, the map triggers of a new column, the tiles
 // under the wheels, velocity into position, landing or crash, the carrier's

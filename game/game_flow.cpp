@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The outer loop of the game and the data it loads once at start.
 #include "game_flow.h"
 

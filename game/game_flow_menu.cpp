@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main menu, its aero-contest options and the hit zones of the menu
 // screens; the game's lists and texts are re-read on every pass.
 #include "game_flow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The plane selection screen: the hangar grid of 4 x 5 aircraft a page, the
 // information box, the choice and its refusals, and the set-up of the chosen
 // plane (its record, sprite bank, set-up table and flight figures).

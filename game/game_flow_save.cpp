@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Save games: the campaign written to and read from ten slot files.
 #include "game_flow.h"
 

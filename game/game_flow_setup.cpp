@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mission set-up: the mission record and its briefing, the story screen, the
 // loading of the weapon racks, and the player's starting state on the runway.
 #include <algorithm>

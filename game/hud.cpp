@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The instrument panel and its radar.
 #include "hud.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Objectives and mission completion: what the mission asks for, checked when
 // the aircraft stands still on its base, and the reconnaissance results.
 #include <algorithm>

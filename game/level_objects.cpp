@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The map objects of a mission: the carrier deck's catapult and hook hold,
 // the long-range gun that shells the home base, the agent drop and its
 // crate, the aero contest's gates, the running runway light of a storm, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The living map: the emplacements that a map column brings into play, the
 // craters of explosions with the ground that falls in around them, the
 // long-range gun's block of tiles, and the gun sight's ray.

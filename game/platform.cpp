@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Random numbers, the integer helpers and the fatal-error exit.
 #include "platform.h"
 

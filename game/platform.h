@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS services the whole game leans on: the random generator (its state is the
 // image's rand_seed, so a seeded run repeats exactly), the small integer
 // helpers of the DOS program's runtime, the fatal-error exit; and the game's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's input layer: the keyboard interrupt handler with its table of
 // held keys and the key flags of RZ.CFG, the control slots the flight code
 // reads, the analogue joystick as the DOS program timed it, and the waits for

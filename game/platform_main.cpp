@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The DOS program's main routine and its start-up helpers: the load buffers,
 // the configuration file, the machine set up as the game expects it, the game
 // run and the closing lines. The rest of platform.h is the low-level half,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cockpit keys, modes and the glider's lift.
 //
 // Player_Update runs once per mission frame after the speed model. It reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damage, engine fire, ditching and ejection.
 //
 // A hit first wears the armour away; after that every hit fails one of the

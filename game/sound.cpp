@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound Blaster effect mixer and CD music.
 #include "sound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The friendly aircraft and the mission's passenger; the tanker is in
 // support_tanker.cpp.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Emulated VGA: the Mode X card in software, the frame composer and the
 // drawing primitives of the game.
 #include "video.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text: the small (5-line) and big (9-line) bitmap fonts loaded from the game
 // folder, and the 3 x 5 digit font kept in the image for counters.
 //

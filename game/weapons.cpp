@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Guns and weapon release: the gun, the two racks, the per-type release
 // operations, the dispensers and the weapon keys of the frame.
 #include "weapons.h"

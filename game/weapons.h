@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's weapons and what they leave in the air: guns, racks,
 // projectiles, explosions, bullets, particles, flares and the flame gun.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Projectiles in flight and their guidance: the 21-slot table, the move in
 // steps of at most 16 pixels against the map, detonation and removal.
 #include "weapons.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The weapon screen (rearming at the base): the grid of the stores, the two
 // racks, picks that alternate between the racks, page turning, and the two
 // ways out. Loads shown here are previews; the stores are debited only by

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Fails when a toolkit header is included outside the files that own it:
 # SDL only in the game's host layer (game/host*, game/main.cpp) and that
 # layer's tests; wxWidgets only in the launcher (its ui and, for wx base, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The home base's life: the service vehicles at the aircraft, the ground crew,
 // the runway repair, the losses of a raid on the base; the emplacement of an
 // ambush point, the bonuses, the rising tokens and the alien craft. Last, the

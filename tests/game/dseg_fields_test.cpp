@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The field catalogue: one name per offset, one offset per name, every field
 // inside the data object, and typed access that is little-endian and unaligned.
 #include <gtest/gtest.h>

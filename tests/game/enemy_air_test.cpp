@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Enemy aircraft: spawning, flight, the deciding aircraft's attacks, crashes,
 // kills and respawns, the lock marker and the attack warnings.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enemy's fire from the ground: fixed guns, flak and SAM sites, shells
 // and missiles in flight, ground units and enemy pilots. Each test starts
 // from a zeroed image on a blank 200-column map whose ground is row 62.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The outer loop's rules around one flight, called in process on the
 // synthetic game's first campaign mission set up on the runway: the state of
 // a new attempt (base radar, ground crew, music draws, lives and seat by

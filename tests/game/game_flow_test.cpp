@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu screens' hit zones, the game files read at start and by the main
 // menu, and the save games.
 #include <gtest/gtest.h>

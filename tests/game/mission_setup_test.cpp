@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mission set-up: loading the racks, the direction and speed tables, the
 // briefing's reading of the mission record and its words, the story screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Objectives and mission completion: one synthetic mission per kind of
 // objective, met and landed on (won) or left open (no result), the hand-over
 // to the carrier deck, the camera and the reconnaissance overview.

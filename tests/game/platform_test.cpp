@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The random generator, the integer helpers and the fatal-error exit.
 #include <gtest/gtest.h>
 

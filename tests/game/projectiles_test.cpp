@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Projectiles in flight: guidance arithmetic, the move against the map,
 // detonation and the compaction of the slot table.
 #include <gtest/gtest.h>

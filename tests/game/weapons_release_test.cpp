@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The gun, the two racks and what a key press releases from them.
 #include <gtest/gtest.h>
 
