@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The frame composer against a plain copy of one frame, and the processor
 // time that waiting for retraces costs.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A mission frame's effect work with every table full: 40 particles and 32
 // tracers in view, and one large explosion walking five columns on screen
 // (its debris finds no room). A frame lasts three retraces (about 50 ms); this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One mission frame with the enemy's tables full: ten shells, four missiles,
 // four ground units, ten pilots under their canopies and five enemy aircraft,
 // all round the player, on the synthetic game (the page flip left out through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One mission frame's own work on the synthetic game: everything a frame does
 // except waiting for the retrace (the page flip is left out through the
 // frame's call gate). The aircraft flies a scripted pattern: full throttle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The panel's share of a mission frame: the radar update with every contact
 // on the map, the lamps and every counter redrawn (the worst frame), and the
 // target arrow. The goal is well under 100 us a frame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LZW unpacking speed on a title-screen-like picture (64,000 bytes) and on
 // map-like data (85,000 bytes), next to memcpy of the same output size.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cost of the effect mix: one second of output with all four voices playing,
 // rendered in the audio callback's 1,024-byte pieces. core_fraction is the
 // CPU time per second of output, that is the share of one core that mixing

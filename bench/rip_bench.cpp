@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ripping copies the image at disk speed: RipTracks on a 300 MB CD image next
 // to plain copies of the same image, in the same run. Compare the bytes/s.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A mission frame's worth of sprites: 150 sprites of 32 x 16 queued and drawn
 // into the back page, as the mission loop does once per frame. A frame lasts
 // three retraces (about 50 ms); the sprite pass should take well under 1 ms.

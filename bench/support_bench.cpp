@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One mission frame on the synthetic game with every support actor busy at
 // once: the glider's tow plane, the transport over its drop zone, the B52 on
 // its bombing run, the ground force, the raid bomber near the player firing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One mission frame's background: the 24 x 16 window filled from the map and
 // 13 rows of tiles drawn plane by plane into the back page, with the parallax
 // backdrop showing through the see-through pixels (the detail option) or

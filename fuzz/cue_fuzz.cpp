@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Arbitrary cue sheets against a few small images: ParseCue and RipTracks
 // must give a result or one of their error texts, never crash, hang or write
 // anything but TRACKnn.WAV files in the output folder, and no track may hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dos_TruncatePath on any text and capacity: it writes only inside the target
 // (a heap buffer of exactly that capacity), always terminates it, and writes
 // only upper-case 8.3 components and "/".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image parser over arbitrary bytes, as the game's and as the intro's
 // executable. Besides the sanitizers, two checks: nothing past the object is
 // written, and a refusal is one of the loader's own reasons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A damaged effect bank (misc\jetsound.aaf): the sound starts with effects
 // on, every effect is played on the four channels at both mixer rates and
 // the mix rendered.

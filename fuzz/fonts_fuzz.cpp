@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A damaged small (even first byte) or big font: loaded as the menu loads the
 // fonts, then every character drawn at the screen's edges and measured.
 #include <cstddef>

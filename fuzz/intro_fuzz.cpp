@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro on damaged input: the first byte picks one of its files (the
 // sprite bank, fonts, tiles, character set, star field, zoom pictures, the
 // sample) to replace with the rest, or, past them, the intro executable's

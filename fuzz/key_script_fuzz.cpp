@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Arbitrary RZ_KEYS text through the parser and the script steps: whatever
 // the environment holds, the input must neither crash nor read past the text.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Feeds arbitrary bytes to the launcher's two file readers: as an RZ.CFG and
 // as the launcher's settings.ini. Neither may crash or throw, and a read
 // RZ.CFG must write back to the same 60 bytes.

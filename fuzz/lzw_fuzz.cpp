@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LZW_Unpack on any bytes: no read or write outside the buffers (the output
 // buffer is exactly the announced size, so ASan sees any overrun), and the
 // same bytes as the step-by-step reference unpacker.

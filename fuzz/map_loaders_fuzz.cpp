@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The map-file loaders on damaged files: the input becomes one of the map grid
 // (MXP), the attribute table (VAL), the tileset (TLX, with a palette file) or
 // the backdrop (DX0, with its palette), is loaded from a game folder the way

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A damaged mission file: the first byte picks the game mode (campaign, the
 // two training sequences, the aero contest) and the second the mission; the
 // rest is the mode's mission file, 450-byte records of briefing, names and

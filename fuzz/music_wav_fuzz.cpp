@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A damaged music track (MUSIC\TRACK02.WAV) played as the game plays CD
 // music, then stopped.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damaged plane records (DATA/P1.D) or flight data (DATA/P2.D), picked by the
 // first byte: read at the game's start, then the first campaign mission is
 // set up, its plane screen browsed (right, left, Enter) and the chosen plane's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A damaged save game, loaded from the main menu's load button (F2) and, when
 // the game takes it, played on: the mission set-up with its briefing, the
 // plane and weapon screens and the map, Enter on every screen.

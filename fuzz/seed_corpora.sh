@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Seed corpora for the fuzz targets that run the game, from the demo game folder:
 #   fuzz/seed_corpora.sh MAKE_DEMO_GAME OUTDIR
 # OUTDIR/<target>/ gets one seed per file the target can damage: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sprite banks, damaged any way at all: unpacking, indexing, replacing records
 // and blitting every sprite (plain, shifted, mirrored and through the queue)
 // at positions taken from the input, near the edges of video memory too. The

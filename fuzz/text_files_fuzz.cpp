@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's text lists and scanned files, damaged one at a time (the first
 // byte picks which): the start-up table, the game data, the plane, weapon and
 // message lists, the wear limits, the damage texts, the flight tables, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The drawing primitives with arbitrary arguments, then a composed frame with
 // an arbitrary CRTC: nothing may be written or read outside video memory.
 // Line coordinates are kept within 16 bits so that a line stays short;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Data segment images and their loader.
 //
 // The DOS program was linked as an LE executable for the DOS/4GW extender.

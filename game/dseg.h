@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data segment images of the DOS executables.
 //
 // The DOS program kept all of its state and constant tables in one flat data

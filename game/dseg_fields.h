@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Named fields of the game's data segment image.
 //
 // dseg_fields.def is the one table of (name, offset, width): every field that
@@ -26,11 +27,10 @@ using f32 = float;
 #define RZ_TEXT(name, off, maxlen) inline constexpr image_field::Text<DsegImage, off, maxlen> name{};
 #define RZ_TEXT_SLOTS(name, off, stride) \
     inline constexpr image_field::TextSlots<DsegImage, off, stride> name{};
+#define RZ_ALIAS(name, field) inline constexpr auto name = field;
+#define RZ_VIEW(inner, outer)
 #include "dseg_fields.def"
-#undef RZ_FIELD
-#undef RZ_TABLE
-#undef RZ_TEXT
-#undef RZ_TEXT_SLOTS
+#include "dseg_fields_undef.h"
 
 // The catalogue as data, for checks and diagnostics.
 struct FieldInfo {
@@ -44,11 +44,29 @@ inline constexpr FieldInfo k_fields[] = {
 #define RZ_TABLE(name, off, type, count) {#name, off, uint32_t(sizeof(type) * ((count) ? (count) : 1))},
 #define RZ_TEXT(name, off, maxlen) {#name, off, (maxlen) ? (maxlen) : 1u},
 #define RZ_TEXT_SLOTS(name, off, stride) {#name, off, stride},
+#define RZ_ALIAS(name, field)
+#define RZ_VIEW(inner, outer)
 #include "dseg_fields.def"
-#undef RZ_FIELD
-#undef RZ_TABLE
-#undef RZ_TEXT
-#undef RZ_TEXT_SLOTS
+#include "dseg_fields_undef.h"
+};
+
+// The overlaps the table declares: `inner` shares bytes with `outer` (a field
+// of a record that is also named whole, or tables of the DOS program that run
+// into each other).
+struct FieldView {
+    const char* inner;
+    const char* outer;
+};
+
+inline constexpr FieldView k_views[] = {
+#define RZ_FIELD(name, off, type)
+#define RZ_TABLE(name, off, type, count)
+#define RZ_TEXT(name, off, maxlen)
+#define RZ_TEXT_SLOTS(name, off, stride)
+#define RZ_ALIAS(name, field)
+#define RZ_VIEW(inner, outer) {#inner, #outer},
+#include "dseg_fields.def"
+#include "dseg_fields_undef.h"
 };
 
 }  // namespace df

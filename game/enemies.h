@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Enemy aircraft, guns, missiles and ground units, the convoy and target
 // vehicles, and the life of the home base.
 #pragma once

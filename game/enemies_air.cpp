@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Enemy aircraft: up to five fighters and bombers that take off from the
 // enemy's pad or fly in from the right, chase the player, bomb the home base,
 // fire guns and missiles, burn, crash and come back while the mission has
@@ -29,23 +30,8 @@ constexpr int PILOT_SLOTS = 10;
 // and writes them back when it is done. x and y are the two words that the
 // frame also uses for the bonus spawn point, so a kill's bonus falls where the
 // aircraft was.
-constexpr auto& cur_x = df::ground_target_col;
-constexpr auto& cur_y = df::wheel_y;
-constexpr auto& cur_base = df::air_work_sprite_base;
-constexpr auto& cur_type = df::air_work_type;
-constexpr auto& cur_speed = df::air_work_speed;
-constexpr auto& cur_climb = df::air_work_climb;
-constexpr auto& cur_heading = df::air_work_heading;
 
 // Words that other areas name after their own use of them.
-constexpr auto& spin_angle = df::fire_swing;  // the player's burning aircraft swings by the same oscillator
-constexpr auto& spin_step = df::fire_swing_step;
-constexpr auto& spin_target = df::fire_target;
-constexpr auto& lock_frames = df::enemy_spawn_delay;
-constexpr auto& respawn_signal = df::game_word_66852;
-constexpr auto& escort_placed = df::raid_word_67376;
-constexpr auto& view_rows = df::runway_search_row;
-constexpr auto& warned_26 = df::briefing_word_65868;
 // The bail-out words lie where the game data loader keeps record_next at
 // start-up; the briefing's cleared bytes start with the first warning flag.
 constexpr image_field::Table<DsegImage, int32_t, decltype(df::record_next)::offset, AIR_SLOTS> air_bailed{};
@@ -83,24 +69,24 @@ void swap_slot(const auto& table, int a, int b)
 
 void load_working(int i)
 {
-    cur_x = df::air_x[i];
-    cur_y = df::air_y[i];
-    cur_base = df::air_sprite_base[i];
-    cur_type = df::air_type[i];
-    cur_speed = df::air_speed[i];
-    cur_climb = df::air_climb[i];
-    cur_heading = df::air_heading[i];
+    df::air_work_x = df::air_x[i];
+    df::air_work_y = df::air_y[i];
+    df::air_work_sprite_base = df::air_sprite_base[i];
+    df::air_work_type = df::air_type[i];
+    df::air_work_speed = df::air_speed[i];
+    df::air_work_climb = df::air_climb[i];
+    df::air_work_heading = df::air_heading[i];
 }
 
 void store_working(int i)
 {
-    df::air_x[i] = cur_x;
-    df::air_y[i] = cur_y;
-    df::air_sprite_base[i] = cur_base;
-    df::air_type[i] = cur_type;
-    df::air_speed[i] = cur_speed;
-    df::air_climb[i] = cur_climb;
-    df::air_heading[i] = cur_heading;
+    df::air_x[i] = df::air_work_x;
+    df::air_y[i] = df::air_work_y;
+    df::air_sprite_base[i] = df::air_work_sprite_base;
+    df::air_type[i] = df::air_work_type;
+    df::air_speed[i] = df::air_work_speed;
+    df::air_climb[i] = df::air_work_climb;
+    df::air_heading[i] = df::air_work_heading;
 }
 
 // --- spawning ---
@@ -124,12 +110,12 @@ void spawn_slot(int i)
         df::air_y[i] = -800;
         df::air_sprite_base[i] = 0;
     } else if (df::enemy_pad_col <= 0 || df::mission_number / 10 * 3 + 4 < df::map_kills || df::game_mode == 1) {
-        if (df::raid_active == 1 && escort_placed == 0) {
+        if (df::raid_active == 1 && df::escort_placed == 0) {
             // An escort flies with the raid bomber.
             df::air_x[i] = df::raid_x + 64;
             df::air_y[i] = df::raid_y;
             df::air_sprite_base[i] = 0;
-            escort_placed = 1;
+            df::escort_placed = 1;
             if (i == 0) Hud_PushMessage(df::raid_escort_text);
         } else {
             df::air_x[i] = EMPTY_X;
@@ -152,10 +138,10 @@ void spawn_slot(int i)
 
 void draw_aircraft(int i)
 {
-    const int sx = cur_x - df::camera_x, sy = cur_y - df::camera_y;
+    const int sx = df::air_work_x - df::camera_x, sy = df::air_work_y - df::camera_y;
     const int hit = df::air_hit[i];
     if (hit == 0) {
-        Sprite_Queue(sx, sy, std::min(cur_heading + cur_base + 90, 219));
+        Sprite_Queue(sx, sy, std::min(df::air_work_heading + df::air_work_sprite_base + 90, 219));
     } else {
         Sprite_Queue(sx, sy, 195 + Rand(2));
         // Kept: the puff's animation steps only while the puff itself is in view.
@@ -166,13 +152,13 @@ void draw_aircraft(int i)
     }
     if (df::air_damage[i] >= 2) {
         // A falling aircraft spins: its nose follows a slow swing.
-        const int old = spin_angle;
-        spin_angle = old + spin_step;
-        spin_target = old / 2 + 12;
-        if (spin_angle == -2 || spin_angle == 2) spin_step = -spin_step;
-        cur_heading = cur_heading + Sign(old / 2 + 12 - cur_heading);
-        if (cur_heading >= 11 && cur_heading <= 13)
-            Sprite_Queue(sx, sy, cur_heading * 2 + df::frame_parity + 254);
+        const int old = df::spin_angle;
+        df::spin_angle = old + df::spin_step;
+        df::spin_target = old / 2 + 12;
+        if (df::spin_angle == -2 || df::spin_angle == 2) df::spin_step = -df::spin_step;
+        df::air_work_heading = df::air_work_heading + Sign(old / 2 + 12 - df::air_work_heading);
+        if (df::air_work_heading >= 11 && df::air_work_heading <= 13)
+            Sprite_Queue(sx, sy, df::air_work_heading * 2 + df::frame_parity + 254);
     }
 }
 
@@ -181,8 +167,8 @@ void bail_out(int i)
     const int n = df::enemy_pilot_count;
     air_bailed[i] = 1;
     if (n < 0 || n >= PILOT_SLOTS) return;
-    df::enemy_pilot_x[n] = cur_x;
-    df::enemy_pilot_y[n] = cur_y;
+    df::enemy_pilot_x[n] = df::air_work_x;
+    df::enemy_pilot_y[n] = df::air_work_y;
     df::enemy_pilot_vy[n] = -8;
     df::enemy_pilot_state[n] = 1;
     df::enemy_pilot_count = n + 1;
@@ -191,26 +177,26 @@ void bail_out(int i)
 void move_aircraft(int i)
 {
     load_working(i);
-    if (IsOnScreen(df::camera_x, df::camera_y, cur_x, cur_y)) draw_aircraft(i);
+    if (IsOnScreen(df::camera_x, df::camera_y, df::air_work_x, df::air_work_y)) draw_aircraft(i);
     const int damage = df::air_damage[i];
     if (damage >= 1) {
         if (damage >= 2 && Rand(20) == 1 && air_bailed[i] == 0) bail_out(i);
         if (Rand(100) > 98) df::air_damage[i] = damage + 1;
     }
     if (df::air_hit[i] != 0) df::air_smoke_y[i] += 8;
-    const int h = cur_heading;
-    const int speed = cur_speed;
-    cur_x = cur_x + Clamp(df::dir_cos8[h] * speed / 4, -16, 16);
-    cur_y = std::min(cur_y + Clamp(df::dir_sin6[h] * speed / 4 + df::air_damage[i], -16, 16), 1008);
+    const int h = df::air_work_heading;
+    const int speed = df::air_work_speed;
+    df::air_work_x = df::air_work_x + Clamp(df::dir_cos8[h] * speed / 4, -16, 16);
+    df::air_work_y = std::min(df::air_work_y + Clamp(df::dir_sin6[h] * speed / 4 + df::air_damage[i], -16, 16), 1008);
     const int w16 = df::map_width * 16;
     df::map_width_px = w16;
-    int x = imod_rz(cur_x, w16, "EnemyAir_Update");
+    int x = imod_rz(df::air_work_x, w16, "EnemyAir_Update");
     if (x < 0) x += w16;
     // Near the map's seam the aircraft is carried over to the player's side.
     const int p = player_x();
     if (std::abs(x - (p + w16)) <= 159 && df::camera_x <= 159) x += p - w16;
     if (std::abs(x + p - w16) <= 159 && df::camera_x >= w16 - 159) x = w16 + p - x;
-    cur_x = x;
+    df::air_work_x = x;
     store_working(i);
 }
 
@@ -218,7 +204,7 @@ void move_aircraft(int i)
 
 void launch_missile(int b)
 {
-    if (EnemyMissile_Launch(cur_x, cur_y, cur_heading / 2, 30)) df::air_missiles[b] -= 1;
+    if (EnemyMissile_Launch(df::air_work_x, df::air_work_y, df::air_work_heading / 2, 30)) df::air_missiles[b] -= 1;
 }
 
 void choose_target(int b)
@@ -248,7 +234,7 @@ void choose_target(int b)
         df::target_x = df::alt_camera_x;
         df::target_y = df::alt_camera_y;
     }
-    if (bombs > 0 && df::base_left_x < cur_x && cur_x < df::base_right_x) {
+    if (bombs > 0 && df::base_left_x < df::air_work_x && df::air_work_x < df::base_right_x) {
         df::target_y = df::bomb_altitude * 16;
         df::target_y_copy = df::bomb_altitude * 16;
     }
@@ -269,31 +255,31 @@ void score_kill()
 // false when the aircraft is gone (or has been replaced by a newcomer).
 bool survives_terrain(int b)
 {
-    const int row = Clamp((cur_base == PAD_SPRITE_BASE ? cur_y + 20 : cur_y) / 16, 0, 63);
-    const int col = imod_rz(cur_x / 16, df::map_width, "EnemyAir_Update");
+    const int row = Clamp((df::air_work_sprite_base == PAD_SPRITE_BASE ? df::air_work_y + 20 : df::air_work_y) / 16, 0, 63);
+    const int col = imod_rz(df::air_work_x / 16, df::map_width, "EnemyAir_Update");
     df::air_ground_attr = Map_GetTileAttr(col, row, 0);
     const int attr = df::air_ground_attr;
-    if (!((attr > 126 && attr != PAD_SPRITE_BASE) || df::air_damage[b] > 5 || cur_y > 999)) return true;
-    if (cur_base != 0) df::enemy_pad_col = 0;
+    if (!((attr > 126 && attr != PAD_SPRITE_BASE) || df::air_damage[b] > 5 || df::air_work_y > 999)) return true;
+    if (df::air_work_sprite_base != 0) df::enemy_pad_col = 0;
     const int strength = df::air_bombs[b] == ENDLESS_BOMBS ? 2000 : 1000;
-    Explosion_Damage(cur_x, cur_y, 0, df::dir_sin6[cur_heading], strength, 2000);
+    Explosion_Damage(df::air_work_x, df::air_work_y, 0, df::dir_sin6[df::air_work_heading], strength, 2000);
     df::air_damage[b] += 1;
-    if (df::air_damage[b] <= 5 && cur_y / 16 <= 62) return true;
-    Explosion_Damage(cur_x, cur_y, 0, 16, 1000, 2000);
-    if (cur_type <= 3) score_kill();
+    if (df::air_damage[b] <= 5 && df::air_work_y / 16 <= 62) return true;
+    Explosion_Damage(df::air_work_x, df::air_work_y, 0, 16, 1000, 2000);
+    if (df::air_work_type <= 3) score_kill();
     if (mission_word(8) != 0 || mission_word(5) != 0) {
-        respawn_signal = 6;
+        df::respawn_signal = 6;
         decrease_word(8);
-        cur_x = entry_x(df::map_width * 16 - 216, 199, 200);
-        cur_y = -800;
-        cur_heading = 0;
+        df::air_work_x = entry_x(df::map_width * 16 - 216, 199, 200);
+        df::air_work_y = -800;
+        df::air_work_heading = 0;
         df::air_damage[b] = 0;
-        cur_climb = 4;
+        df::air_work_climb = 4;
         df::air_missiles[b] = 4;
         df::air_hit[b] = 0;
     } else {
         df::bombers_to_spawn -= 1;
-        cur_x = EMPTY_X;
+        df::air_work_x = EMPTY_X;
         df::air_hit[b] = 0;
     }
     return false;
@@ -303,25 +289,25 @@ void leave_pad()
 {
     const int pad = df::enemy_pad_col;
     df::air_mode = 1;
-    cur_climb = 9;
-    if ((cur_x >= (pad - 30) * 16 && cur_speed <= 4) || cur_x >= (pad - 20) * 16) {
-        cur_heading = 0;
+    df::air_work_climb = 9;
+    if ((df::air_work_x >= (pad - 30) * 16 && df::air_work_speed <= 4) || df::air_work_x >= (pad - 20) * 16) {
+        df::air_work_heading = 0;
         df::want_dx = -1;
         df::want_dy = 0;
         return;
     }
-    cur_base = 0;
-    cur_heading = 1;
+    df::air_work_sprite_base = 0;
+    df::air_work_heading = 1;
     df::want_dx = 0;
     df::want_dy = -1;
-    cur_speed = std::max<int>(cur_speed, 5);
+    df::air_work_speed = std::max<int>(df::air_work_speed, 5);
 }
 
 // The lowest ground row (smallest row number) under the 20 columns around x.
 int highest_ground_ahead()
 {
     const int w = df::map_width;
-    const int c = std::min<int>(cur_x / 16, w - 11);
+    const int c = std::min<int>(df::air_work_x / 16, w - 11);
     int row = 63;
     for (int col = c - 10; col < c + 10; ++col) {
         int k = col;
@@ -334,30 +320,30 @@ int highest_ground_ahead()
 
 void keep_off_edges_and_ground(int b)
 {
-    const bool near_end = cur_x > (df::map_width - 40) * 16;
+    const bool near_end = df::air_work_x > (df::map_width - 40) * 16;
     const auto turn_back = [&] {
         if (near_end) {
             df::want_dx = -1;
             df::air_mode = 1;
         }
     };
-    if (cur_y < 601) {
+    if (df::air_work_y < 601) {
         turn_back();
-        if (cur_y < 201) return;
-    } else if (cur_base != 0 || df::air_bombs[b] >= ENDLESS_BOMBS) {
+        if (df::air_work_y < 201) return;
+    } else if (df::air_work_sprite_base != 0 || df::air_bombs[b] >= ENDLESS_BOMBS) {
         turn_back();
         return;
     } else {
         df::want_dy = std::min<int>(df::want_dy, 0);
         turn_back();
     }
-    if (cur_base != 0 || df::air_bombs[b] >= ENDLESS_BOMBS) return;
+    if (df::air_work_sprite_base != 0 || df::air_bombs[b] >= ENDLESS_BOMBS) return;
     df::terrain_lookahead_row = highest_ground_ahead();
-    if (cur_y / 16 >= df::terrain_lookahead_row - 3) {
+    if (df::air_work_y / 16 >= df::terrain_lookahead_row - 3) {
         df::air_mode = 2;
         df::want_dx = 0;
         df::want_dy = -1;
-        cur_climb = 9;
+        df::air_work_climb = 9;
     }
 }
 
@@ -374,8 +360,8 @@ bool was_locked(int b) { return b == df::lock_prev; }
 // every decision.
 void evade_lock(int b)
 {
-    if (was_locked(b) && Rand(100) < df::enemy_skill * 8 + 8 && cur_base == 0 && df::air_bombs[b] < ENDLESS_BOMBS &&
-        df::air_mode == 0 && std::abs(cur_x - df::target_x) <= 159) {
+    if (was_locked(b) && Rand(100) < df::enemy_skill * 8 + 8 && df::air_work_sprite_base == 0 && df::air_bombs[b] < ENDLESS_BOMBS &&
+        df::air_mode == 0 && std::abs(df::air_work_x - df::target_x) <= 159) {
         df::want_dx = df::patrol_dy;
         df::want_dy = df::patrol_dx;
     }
@@ -387,32 +373,32 @@ void evade_lock(int b)
 
 void drop_down(bool locked)
 {
-    cur_y = cur_y + 16;
+    df::air_work_y = df::air_work_y + 16;
     df::want_dy = 1;
-    cur_climb = locked ? 9 : 10;
+    df::air_work_climb = locked ? 9 : 10;
 }
 
 // Climb and dive rules; the branches jump between the later rules as the DOS
 // code did.
 void vertical_rules(int b)
 {
-    const int h = cur_heading;
+    const int h = df::air_work_heading;
     const int s = Sign(df::dir_cos8[h]);
     const int t = Sign(df::dir_sin6[h]);
     const bool locked = was_locked(b);
     const bool crossing = s + df::want_dx != 0 && df::want_dy + t != 0;
     enum { CLOSE, CLOSE_Y, CLIMB, SLOW } from = CLOSE;
-    if (cur_y >= 0) {
-        from = (crossing || cur_y > 699) ? CLIMB : CLOSE;
-    } else if (cur_y < view_rows + df::camera_y - 128) {
+    if (df::air_work_y >= 0) {
+        from = (crossing || df::air_work_y > 699) ? CLIMB : CLOSE;
+    } else if (df::air_work_y < df::view_rows + df::camera_y - 128) {
         // Far above the view: it stalls and falls back.
-        cur_speed = 0;
+        df::air_work_speed = 0;
         df::want_dx = 0;
         df::want_dy = 1;
-        cur_climb = 0;
+        df::air_work_climb = 0;
         df::air_mode = 2;
         if (s == 0) {
-            if (std::abs(cur_x - df::target_x) > 199) {
+            if (std::abs(df::air_work_x - df::target_x) > 199) {
                 drop_down(locked);
                 return;
             }
@@ -424,16 +410,16 @@ void vertical_rules(int b)
         from = crossing ? CLIMB : CLOSE;
     }
     if (from == CLOSE || from == CLOSE_Y) {
-        const bool close_x = from == CLOSE_Y || std::abs(cur_x - df::target_x) <= 199;
-        if (close_x && std::abs(cur_y - df::target_y) <= 199 && Rand(10) <= 3 && df::air_mode == 0) {
-            cur_climb = 0;
+        const bool close_x = from == CLOSE_Y || std::abs(df::air_work_x - df::target_x) <= 199;
+        if (close_x && std::abs(df::air_work_y - df::target_y) <= 199 && Rand(10) <= 3 && df::air_mode == 0) {
+            df::air_work_climb = 0;
             df::air_mode = 2;
         }
         from = CLIMB;
     }
-    if (from == CLIMB && df::want_dy == -1 && (!locked || cur_y > 500) && df::air_mode <= 1) cur_climb = 9;
-    if (cur_speed <= 2) drop_down(locked);
-    else if (cur_speed <= 4 && !locked) cur_climb = cur_climb + 1;
+    if (from == CLIMB && df::want_dy == -1 && (!locked || df::air_work_y > 500) && df::air_mode <= 1) df::air_work_climb = 9;
+    if (df::air_work_speed <= 2) drop_down(locked);
+    else if (df::air_work_speed <= 4 && !locked) df::air_work_climb = df::air_work_climb + 1;
 }
 
 void steer(int b)
@@ -445,10 +431,10 @@ void steer(int b)
     }
     if (df::want_dx == 0 && df::want_dy == 0) df::want_dx = Rand(1) * 2 - 1;
     if (df::air_turn_skill + 9 >= Rand(16) + damage || df::air_mode > 0)
-        cur_heading = df::steer_turn[df::steer_dir_index[df::want_dx + 4 * df::want_dy] + 8 * cur_heading];
-    if (Rand(10) + df::air_turn_skill <= 3 && cur_y <= 499 && df::air_mode == 0 &&
-        std::abs(cur_x - df::target_x) <= 599)
-        cur_heading = (cur_heading + Rand(2) - 1) & 15;
+        df::air_work_heading = df::steer_turn[df::steer_dir_index[df::want_dx + 4 * df::want_dy] + 8 * df::air_work_heading];
+    if (Rand(10) + df::air_turn_skill <= 3 && df::air_work_y <= 499 && df::air_mode == 0 &&
+        std::abs(df::air_work_x - df::target_x) <= 599)
+        df::air_work_heading = (df::air_work_heading + Rand(2) - 1) & 15;
     df::locked_target = -1;
 }
 
@@ -457,7 +443,7 @@ void shoot(int b)
     const int ax = df::enemy_aim_x, ay = df::enemy_aim_y;
     const int damage = df::air_damage[b];
     const int skill = df::enemy_skill;
-    const int d = std::abs(cur_y - ay) + std::abs(cur_x - ax);
+    const int d = std::abs(df::air_work_y - ay) + std::abs(df::air_work_x - ax);
     df::raid_distance = d;
     if (d < 320 && skill >= Rand(4) && damage < 2) {
         Sfx_RandomAmbient();
@@ -481,24 +467,24 @@ void attack(int b)
 {
     const int ax = df::enemy_aim_x, ay = df::enemy_aim_y;
     const int col = ax / 16;
-    if (col < mission_word(12) || std::abs(cur_x - ax) < 2000) set_mission_word(12, 0);
+    if (col < mission_word(12) || std::abs(df::air_work_x - ax) < 2000) set_mission_word(12, 0);
     else if (mission_word(12) != 0) return;  // held off until the player comes near
-    df::want_dx = Sign((cur_x - ax) / 8);
-    df::want_dy = Sign((cur_y - ay) / 8);
+    df::want_dx = Sign((df::air_work_x - ax) / 8);
+    df::want_dy = Sign((df::air_work_y - ay) / 8);
     Lock_Facing(1);
-    Lock_Draw(std::abs(cur_x - ax) + std::abs(cur_y - ay), cur_x - df::camera_x - df::player_screen_x,
-              cur_y - df::camera_y - df::player_screen_y, b, 308, 8, 1);
+    Lock_Draw(std::abs(df::air_work_x - ax) + std::abs(df::air_work_y - ay), df::air_work_x - df::camera_x - df::player_screen_x,
+              df::air_work_y - df::camera_y - df::player_screen_y, b, 308, 8, 1);
     const int bombs = df::air_bombs[b];
     const int damage = df::air_damage[b];
-    if (df::base_left_x < cur_x && cur_x < df::base_right_x && cur_x >= (df::bomb_altitude - 3) * 16 && bombs >= 1 &&
+    if (df::base_left_x < df::air_work_x && df::air_work_x < df::base_right_x && df::air_work_x >= (df::bomb_altitude - 3) * 16 && bombs >= 1 &&
         bombs <= 998 && damage <= 1 && df::projectile_count <= 20) {
         Enemy_DropBomb();
         df::air_bombs[b] = bombs - 1;
     }
-    if (df::b52_active != 0 && std::abs(cur_x - df::b52_x) <= 599 && std::abs(cur_y - df::b52_y) <= 599 &&
+    if (df::b52_active != 0 && std::abs(df::air_work_x - df::b52_x) <= 599 && std::abs(df::air_work_y - df::b52_y) <= 599 &&
         df::air_missiles[b] > 0 && damage <= 1 && Rand(6) > 4 - df::enemy_skill)
         launch_missile(b);
-    const int h = cur_heading;
+    const int h = df::air_work_heading;
     if (df::want_dx + Sign(df::dir16_dx_table[h]) == 0 && -df::want_dy == Sign(df::dir16_dy_table[h])) shoot(b);
 }
 
@@ -510,17 +496,17 @@ void decide(int b)
         load_working(b);
         choose_target(b);
         if (survives_terrain(b)) {
-            const int h = cur_heading;
+            const int h = df::air_work_heading;
             df::air_sign_y = Sign(df::dir_sin6[h]);
             df::air_sign_x = Sign(df::dir_cos8[h]);
-            cur_speed = Clamp((df::dir_sin6[h] + cur_climb * 2) / 8 + cur_speed - df::air_damage[b], 0, 8);
+            df::air_work_speed = Clamp((df::dir_sin6[h] + df::air_work_climb * 2) / 8 + df::air_work_speed - df::air_damage[b], 0, 8);
             df::air_mode = 0;
-            df::want_dy = Sign(df::target_y - cur_y);
-            df::want_dx = Sign(df::target_x - cur_x);
-            if (cur_base != 0) {
+            df::want_dy = Sign(df::target_y - df::air_work_y);
+            df::want_dx = Sign(df::target_x - df::air_work_x);
+            if (df::air_work_sprite_base != 0) {
                 leave_pad();
             } else if ((Rand(10) * df::enemy_chase > 2 || Rand(10) * df::difficulty > 9) &&
-                       (std::abs(df::target_x - cur_x) > 800 || std::abs(df::target_y - cur_y) > 600) &&
+                       (std::abs(df::target_x - df::air_work_x) > 800 || std::abs(df::target_y - df::air_work_y) > 600) &&
                        df::air_bombs[b] <= 0) {
                 df::want_dx = df::patrol_dx;
                 df::want_dy = df::patrol_dy;
@@ -533,14 +519,14 @@ void decide(int b)
         }
         store_working(b);
     }
-    if (df::locked_target >= 0) lock_frames += 4;
+    if (df::locked_target >= 0) df::lock_frames += 4;
 }
 
 // The projectile slot of an enemy release takes the weapon's six numbers.
 void take_projectile(int w)
 {
     const int s = Clamp(df::projectile_count, 0, PROJECTILE_SLOTS - 1);
-    const auto number = [w](int k) { return int(weapon_table::numbers[6 * w + k]); };
+    const auto number = [w](int k) { return int(df::weapon_numbers[6 * w + k]); };
     df::proj_kind[s] = number(0);
     df::proj_arm[s] = number(1);
     df::proj_trail[s] = number(2);
@@ -635,9 +621,9 @@ void Enemy_DropBomb()
     const int saved_weapon = df::rack_weapon[0];
     const int saved_side = df::fire_side;
     df::saved_player_vx = df::player_vx;
-    const int q = cur_heading / 2;
-    df::launch_x = cur_x;
-    df::launch_y = cur_y;
+    const int q = df::air_work_heading / 2;
+    df::launch_x = df::air_work_x;
+    df::launch_y = df::air_work_y;
     df::launch_vx = df::dir_dx2_table[q];
     df::launch_vy = df::dir_dy2_pairs[2 * q];
     df::player_vx = df::launch_vx;
@@ -645,7 +631,7 @@ void Enemy_DropBomb()
     df::rack_weapon[0] = w;
     df::fire_side = 0;
     df::column_trigger = 0;
-    if (Weapon_Valid(w) && release_as_player(weapon_table::numbers[6 * w])) take_projectile(w);
+    if (Weapon_Valid(w) && release_as_player(df::weapon_numbers[6 * w])) take_projectile(w);
     df::rack_weapon[0] = saved_weapon;
     df::fire_side = saved_side;
     df::player_vx = df::saved_player_vx;
@@ -676,7 +662,7 @@ void Lock_Draw(int distance, int sx, int sy, int slot, int max_x, int min_y, int
     int range = 0;
     for (int side = 0; side < 2; ++side) {
         const int w = df::rack_weapon[side];
-        if (Weapon_Valid(w)) range = std::max<int>(range, weapon_table::burn[w]);
+        if (Weapon_Valid(w)) range = std::max<int>(range, df::weapon_burn[w]);
     }
     if (distance > std::max(range * 32, 1200)) return;
     df::lock_sprite = gun_check != 0 && distance < 320 ? 156 : 155;
@@ -692,9 +678,9 @@ void Sfx_RandomAmbient()
         warned_16 = 1;
         df::bang_cooldown = 8;
     }
-    if (warned_26 == 0 && Rand(10) == 1) {
+    if (df::warned_26 == 0 && Rand(10) == 1) {
         Sfx_Play(26, 4000, 63, player_x());
-        warned_26 = 1;
+        df::warned_26 = 1;
         df::bang_cooldown = 8;
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The life of the home base: the service vehicles that come to the aircraft
 // on the runway, the ground crew, the runway repair truck and the losses a
 // raid on the base costs; elsewhere the emplacement that rises at an ambush
@@ -24,15 +25,6 @@
 namespace {
 
 // Fields this area knows under the names of its own trade.
-constexpr auto bonus_type = df::bonus_active;             // falling bonus 1..11, 0 none
-constexpr auto bonus_sprites = df::startup_ten;           // sprite of each bonus type 1..11
-constexpr auto bonus_spawn_x = df::ground_target_col;     // spawn point, set by the caller
-constexpr auto bonus_spawn_y = df::wheel_y;
-constexpr auto upgrade_missions = df::carry_over_missions;
-constexpr auto ammo_upgrade = df::save_byte_68068;
-constexpr auto armour_upgrade = df::save_byte_68064;
-constexpr auto thermal_calls = df::save_byte_66324;
-constexpr auto pickup_index = df::promotions;
 
 // Sprites of the base.
 constexpr int k_fuel_truck = 114;
@@ -209,7 +201,7 @@ int collect_bonus(int type)
     auto upgrade = [](auto field, int most) { field = std::min<int>(field + 1, most); };
     switch (type) {
     case 1:
-        upgrade(ammo_upgrade, k_upgrade_max);
+        upgrade(df::ammo_upgrade, k_upgrade_max);
         df::gun_ammo += 100;
         return 44;
     case 2:
@@ -226,17 +218,17 @@ int collect_bonus(int type)
         return 46;
     }
     case 4:
-        thermal_calls += 4;
+        df::thermal_calls += 4;
         return 47;
     case 5:
         df::save_byte_67344 = 1;
         return 48;
     case 6:
-        upgrade(armour_upgrade, k_upgrade_max);
+        upgrade(df::armour_upgrade, k_upgrade_max);
         df::armour += 1;
         return 49;
     case 7:
-        upgrade(upgrade_missions, k_upgrade_max);
+        upgrade(df::upgrade_missions, k_upgrade_max);
         return 50;
     case 8:
         upgrade(df::gun_power, k_gun_power_max);
@@ -332,8 +324,8 @@ void BaseHit_Losses()
             if (k <= k_planes_max) df::plane_wear[k] += 1;
             message = k_msg_plane_damaged;
         } else {
-            // Weapons are lost from the stores. With no weapons in the list the
-            // DOS program drew Rand(-1) and stopped; here nothing is lost.
+            // Weapons are lost from the stores. Mended: with no weapons in the
+            // list the DOS program drew Rand(-1) and stopped; here nothing is lost.
             if (df::weapon_count < 1) continue;
             const int w = Rand(df::weapon_count - 1);
             message = k_msg_weapons_lost;
@@ -378,10 +370,10 @@ void Bonus_Spawn()
 {
     const int score = df::player_scores[0];
     if (score >= df::big_bonus_threshold) {
-        bonus_type = k_big_bonus;
-        df::bonus_x = bonus_spawn_x;
-        df::bonus_y = bonus_spawn_y;
-        // The DOS program doubled until the threshold passed the score; a
+        df::bonus_type = k_big_bonus;
+        df::bonus_x = df::bonus_spawn_x;
+        df::bonus_y = df::bonus_spawn_y;
+        // Mended: the DOS program doubled until the threshold passed the score; a
         // threshold that is not positive, or one that would overflow, never
         // gets there, so it stops at the score or the largest value.
         const int64_t target = df::player_scores[df::current_player];
@@ -390,10 +382,10 @@ void Bonus_Spawn()
         df::big_bonus_threshold = int32_t(t);
         return;
     }
-    if (bonus_type == 0) {
-        bonus_type = 1 + Rand(10);
-        df::bonus_x = bonus_spawn_x;
-        df::bonus_y = bonus_spawn_y;
+    if (df::bonus_type == 0) {
+        df::bonus_type = 1 + Rand(10);
+        df::bonus_x = df::bonus_spawn_x;
+        df::bonus_y = df::bonus_spawn_y;
     }
     if (score >= df::bonus_threshold) {
         df::bonus_threshold = std::max<int>(df::bonus_threshold + df::bonus_step, score + 1000);
@@ -406,12 +398,12 @@ void Bonus_Spawn()
 
 void Bonus_Update()
 {
-    const int type = bonus_type;
+    const int type = df::bonus_type;
     const int x = df::bonus_x;
     const int lying_y = std::min<int>(df::bonus_y, k_bonus_ground_y);
     if (in_camera_view(x, lying_y)) {
         if (df::bonus_y < k_bonus_ground_y + 2) queue_at_world(x, df::bonus_y, k_parachute + df::bonus_chute);
-        if (is_bonus_type(type)) queue_at_world(x, lying_y, bonus_sprites[type]);
+        if (is_bonus_type(type)) queue_at_world(x, lying_y, df::bonus_sprites[type]);
         if (BoxOverlap(x, lying_y, px(), py(), 32, 32)) {
             const int message = collect_bonus(type);
             if (message != k_no_message) {
@@ -419,13 +411,13 @@ void Bonus_Update()
                 if (type == 4) Hud_PushMessage(df::thermal_bonus_text);
             }
             df::last_system_hit = message == k_no_message ? 0 : message;
-            bonus_type = 0;
+            df::bonus_type = 0;
         }
     }
     const int chute = df::bonus_chute;
     df::bonus_chute = std::min(chute + 1, 4);
     df::bonus_y += chute > 2 ? 3 : 4;
-    if (df::bonus_y > k_bonus_gone_y) bonus_type = 0;
+    if (df::bonus_y > k_bonus_gone_y) df::bonus_type = 0;
 }
 
 void Pickup_Update()
@@ -442,7 +434,7 @@ void Pickup_Update()
             if (p >= 0 && p < int(df::player_scores.count)) df::player_scores[p] += type * 10000;
             df::mission_score = 0;
             if (type == 2) {
-                pickup_index += 1;
+                df::pickup_index += 1;
                 df::briefing_timer = (df::game_word_68340 + 1) * 90;
             }
             df::pickup_type = -1;

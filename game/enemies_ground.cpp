@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enemy's fire from the ground: the gun, flak battery and SAM site of the
 // column in view, the shells and short-range missiles in flight, the armed
 // ground units the briefing places, and enemy pilots under their canopies.
@@ -22,7 +23,7 @@
 
 namespace {
 
-// Slots of the image's tables. The DOS program let a ground unit launch up to
+// Slots of the image's tables. Mended: the DOS program let a ground unit launch up to
 // ten missiles, which wrote the fifth over the first one's y and the flare
 // table: they stop at the missile table's four here, as aircraft and SAM
 // sites do.
@@ -33,25 +34,9 @@ constexpr int PILOT_SLOTS = 10;
 constexpr int DEAD = -999;
 
 // Scratch and mission words that other areas name after their own use.
-constexpr auto& flak_fired = df::mission_word_67148;
-constexpr auto& flak_distance = df::flame_dir;
-constexpr auto& ground_level = df::photo_index;   // also shifts the flak burst's pitch
-constexpr auto& missile_target_dir = df::shake;
-constexpr auto& missile_dir = df::enemy_missile_target;  // a flare turns it to 1
-constexpr auto& unit_facing = df::replace_sprite_number;
-constexpr auto& pilot_warned = df::briefing_word_65948;
-constexpr auto& pilot_anim = df::raid_score_counter;
-constexpr auto& lock_low_panel = df::game_word_66312;
-constexpr auto& guard_convoy = df::escort_mission;
 // The transport and the B52 (with its decoy) draw missiles too.
-constexpr auto& transport_hits_left = df::transport_speed;
-constexpr auto& transport_hit = df::transport_dive;
-constexpr auto& b52_hits_left = df::b52_smoke;
 
 // A ground unit's words under the names of what they mean here.
-constexpr auto& unit_speed = df::gunit_state;      // 0..6, 3 standing
-constexpr auto& unit_missiles = df::gunit_frame;
-constexpr auto& unit_shells = df::gunit_armour;
 
 
 // The follow camera, while it is in use, is the view the enemy shoots into.
@@ -130,10 +115,10 @@ void missile_hits_aircraft(int x, int y, const Left& hits_left, const Down& down
 void missile_hits(int y)
 {
     if (BoxOverlap(df::transport_x, df::transport_y, df::cur_x, y, 64, 32))
-        missile_hits_aircraft(df::transport_x, df::transport_y, transport_hits_left, transport_hit,
+        missile_hits_aircraft(df::transport_x, df::transport_y, df::transport_hits_left, df::transport_hit,
                               df::transport_hit_text);
     if (BoxOverlap(df::b52_x, df::b52_y, df::cur_x, y, 64, 32))
-        missile_hits_aircraft(df::b52_x, df::b52_y, b52_hits_left, df::b52_down, df::b52_hit_text);
+        missile_hits_aircraft(df::b52_x, df::b52_y, df::b52_hits_left, df::b52_down, df::b52_hit_text);
     if (BoxOverlap(point_x(), point_y(), df::cur_x, y, 32, 32)) {
         Explosion_Damage(point_x(), point_y(), 0, 0, 10, 10);
         df::damage_cause = 4;
@@ -166,14 +151,14 @@ void missile_guidance(int x, int y, int life)
         }
     }
     // The 3 x 3 table holds twice the 8-direction frame.
-    missile_target_dir = df::flight_nine[3 * (df::want_dx + 1) + (df::want_dy + 1)] / 2;
+    df::missile_target_dir = df::dir8_table[3 * (df::want_dx + 1) + (df::want_dy + 1)] / 2;
 }
 
 void update_missile(int n)
 {
     df::cur_x = df::enemy_missile_x[n];
     df::cur_y = df::enemy_missile_y[n];
-    df::cur_missile_dir = missile_dir[n];
+    df::cur_missile_dir = df::missile_dir[n];
     df::cur_missile_life = df::enemy_missile_life[n];
     const int ox = df::view_origin_x, oy = df::view_origin_y;
 
@@ -189,7 +174,7 @@ void update_missile(int n)
         df::cur_x = DEAD;
     }
     int dir = df::cur_missile_dir;
-    if (df::cur_missile_life < 20) dir = (dir + Sign(missile_target_dir - dir) + 8) % 8;
+    if (df::cur_missile_life < 20) dir = (dir + Sign(df::missile_target_dir - dir) + 8) % 8;
     df::cur_missile_dir = dir;
     df::cur_vx = Sign(df::dir_cos8[2 * dir]) * 24;
     df::cur_vy = Sign(df::dir_sin6[2 * dir]) * 24;
@@ -199,11 +184,11 @@ void update_missile(int n)
 
     df::enemy_missile_x[n] = df::cur_x;
     df::enemy_missile_y[n] = df::cur_y;
-    missile_dir[n] = df::cur_missile_dir;
+    df::missile_dir[n] = df::cur_missile_dir;
     df::enemy_missile_life[n] = df::cur_missile_life;
     if (df::cur_x < 0) {
         const int last = df::enemy_missile_count - 1;
-        swap_slots(n, last, df::enemy_missile_x, df::enemy_missile_y, missile_dir, df::enemy_missile_life);
+        swap_slots(n, last, df::enemy_missile_x, df::enemy_missile_y, df::missile_dir, df::enemy_missile_life);
         df::enemy_missile_count = last;
     }
 }
@@ -218,8 +203,8 @@ void remove_shell(int n)
 void remove_ground_unit(int f)
 {
     const int last = df::ground_unit_count - 1;
-    swap_slots(f, last, df::gunit_x, df::gunit_y, unit_speed, df::gunit_vy, df::gunit_timer, unit_missiles,
-               unit_shells, df::gunit_strength, df::gunit_damage);
+    swap_slots(f, last, df::gunit_x, df::gunit_y, df::unit_speed, df::gunit_vy, df::gunit_timer, df::unit_missiles,
+               df::unit_shells, df::gunit_strength, df::gunit_damage);
     df::ground_unit_count = last;
 }
 
@@ -232,16 +217,16 @@ void steer_ground_unit(int f)
         df::gunit_vy[f] = Clamp(df::gunit_vy[f] + Sign(df::target_y - y - 32 * f), -4, 4);
     else if (Rand(10) == 1)
         df::gunit_vy[f] = Rand(2) * 4 - 4;
-    if (Rand(1) == 1) unit_speed[f] = Clamp(unit_speed[f] + Sign(df::target_x - x - 32 * f), 0, 6);
+    if (Rand(1) == 1) df::unit_speed[f] = Clamp(df::unit_speed[f] + Sign(df::target_x - x - 32 * f), 0, 6);
 }
 
 void ground_unit_fires(int f)
 {
     const int x = df::gunit_x[f], y = df::gunit_y[f];
     const int px = player_x(), py = player_y();
-    const int facing = unit_facing;
+    const int facing = df::unit_facing;
     const int above = py - y;
-    if (df::want_dx == -facing && std::abs(x - px) <= 127 && above >= 1 && above <= 79 && unit_shells[f] > 0 &&
+    if (df::want_dx == -facing && std::abs(x - px) <= 127 && above >= 1 && above <= 79 && df::unit_shells[f] > 0 &&
         df::shell_count < SHELL_SLOTS && Rand(5) == 1) {
         const int n = new_shell(x + 8 * facing, y);
         df::shell_vx[n] = (px - x - 8) / 6;
@@ -249,12 +234,12 @@ void ground_unit_fires(int f)
         df::shell_calibre[n] = 1;
         df::shell_count = n + 1;
         shell_sounds(x);
-        unit_shells[f] -= 1;
+        df::unit_shells[f] -= 1;
     }
     if (df::want_dx == -facing && std::abs(x - px) <= 319 && std::abs(y - py) <= 127 &&
-        df::enemy_missile_count < MISSILE_SLOTS && unit_missiles[f] > 0 && df::mission_number / 3 >= Rand(50)) {
+        df::enemy_missile_count < MISSILE_SLOTS && df::unit_missiles[f] > 0 && df::mission_number / 3 >= Rand(50)) {
         EnemyMissile_Launch(x, y, 0, 3);
-        unit_missiles[f] -= 1;
+        df::unit_missiles[f] -= 1;
     }
 }
 
@@ -262,7 +247,7 @@ void update_ground_unit(int f)
 {
     if (IsOnScreen(df::camera_x, df::camera_y, df::gunit_x[f], df::gunit_y[f])) {
         Sprite_Queue(df::gunit_x[f] - df::camera_x, df::gunit_y[f] - df::camera_y,
-                     420 + df::frame_parity + 2 * unit_speed[f]);
+                     420 + df::frame_parity + 2 * df::unit_speed[f]);
         if (df::gunit_damage[f] >= 1)
             Particle_Spawn(df::gunit_x[f] * 256, df::gunit_y[f] * 256, 0, 0, 0, 12 + Rand(4), 24);
     }
@@ -272,15 +257,15 @@ void update_ground_unit(int f)
         return;
     }
     // They keep off the home base: never nearer than 320 pixels to its left end.
-    const int x = Clamp(df::gunit_x[f] + 2 * unit_speed[f] - 6, 640, df::base_left_x - 320);
+    const int x = Clamp(df::gunit_x[f] + 2 * df::unit_speed[f] - 6, 640, df::base_left_x - 320);
     df::gunit_x[f] = x;
     const int h = Byte_Get(g_MapVal, int(MAP_VAL_GROUND) + x / 16);
-    ground_level = 16 * h - 16;
+    df::ground_level = 16 * h - 16;
     df::gunit_y[f] = Clamp(df::gunit_y[f] + df::gunit_vy[f], 16 * h - 80 - 32 * f, 16 * h - 16);
     steer_ground_unit(f);
 
-    const int speed = unit_speed[f];
-    unit_facing = speed < 3 ? 1 : speed > 3 ? -1 : 0;
+    const int speed = df::unit_speed[f];
+    df::unit_facing = speed < 3 ? 1 : speed > 3 ? -1 : 0;
     const int dx = df::gunit_x[f] - player_x(), dy = df::gunit_y[f] - player_y();
     df::want_dx = Sign(dx);
     df::want_dy = Sign(dy);
@@ -288,7 +273,7 @@ void update_ground_unit(int f)
 
     df::raid_distance = 2 * std::abs(dy);
     Lock_Facing(1);
-    Lock_Draw(std::abs(dx) + std::abs(dy), dx, dy, f + 3, 312, 8 - 35 * lock_low_panel, 1);
+    Lock_Draw(std::abs(dx) + std::abs(dy), dx, dy, f + 3, 312, 8 - 35 * df::lock_low_panel, 1);
 }
 
 void update_pilot(int n)
@@ -297,11 +282,11 @@ void update_pilot(int n)
     if (IsOnScreen(df::camera_x, df::camera_y, x, df::enemy_pilot_y[n])) {
         int sprite = df::pilot_sprites[state];
         if (sprite == 53) sprite = df::sway_sprites[df::enemy_pilot_sway] + 53;
-        if (state <= 4) sprite = pilot_anim / 2 + 398;  // tumbling before the canopy opens
+        if (state <= 4) sprite = df::pilot_anim / 2 + 398;  // tumbling before the canopy opens
         Sprite_Queue(x - df::camera_x, df::enemy_pilot_y[n] - df::camera_y, sprite);
-        if (pilot_warned == 0 && Rand(50) == 1) {
+        if (df::pilot_warned == 0 && Rand(50) == 1) {
             Sfx_Play(22, 4000, 63, player_x());
-            pilot_warned = 1;
+            df::pilot_warned = 1;
             df::bang_cooldown = 8;
         }
     }
@@ -333,8 +318,8 @@ void Gun_Draw()
 
 void Flak_Draw()
 {
-    draw_emplacement(df::flak_col, df::flak_row, df::flak_aim, 434 + 5 * flak_fired);
-    flak_fired = 0;
+    draw_emplacement(df::flak_col, df::flak_row, df::flak_aim, 434 + 5 * df::flak_fired);
+    df::flak_fired = 0;
 }
 
 void SAM_Draw() { draw_emplacement(df::sam_col, df::sam_row, df::sam_aim, 444); }
@@ -360,8 +345,8 @@ void Flak_Fire()
 {
     set_view_origin();
     const int px = player_x(), py = player_y();
-    flak_distance = std::abs(df::flak_col * 16 - px) + std::abs(df::flak_row * 16 - py);
-    if (flak_distance >= 640 || Rand(2) != 1) return;
+    df::flak_distance = std::abs(df::flak_col * 16 - px) + std::abs(df::flak_row * 16 - py);
+    if (df::flak_distance >= 640 || Rand(2) != 1) return;
     const int a = Rand(100);
     df::flak_burst_x = px + a - Rand(100);
     df::flak_burst_y = Rand(140) + df::camera_y;
@@ -369,8 +354,8 @@ void Flak_Fire()
     df::flak_burst_col = Clamp(bx / 16, 0, df::map_width - 1);
     df::flak_burst_row = Clamp(by / 16, 0, 60);
     const int sound = Rand(1) * 23 + 4;
-    Sfx_Play(sound, Rand(2000) - ground_level / 200 + 6000, 63, bx);
-    flak_fired = 1;
+    Sfx_Play(sound, Rand(2000) - df::ground_level / 200 + 6000, 63, bx);
+    df::flak_fired = 1;
     if (Map_GetTileAttr(df::flak_burst_col, df::flak_burst_row, 0) > 126) return;  // inside solid ground
     if (BoxOverlap(bx, by, point_x(), point_y(), 8, 8)) {
         df::damage_cause = 2;
@@ -441,7 +426,7 @@ void EnemyGround_Update()
     set_view_origin();
     df::target_x = point_x();
     df::target_y = point_y() - 64;
-    if (df::convoy_count > 0 && guard_convoy == 1) {
+    if (df::convoy_count > 0 && df::escort_mission == 1) {
         df::target_x = df::convoy_x[0];
         df::target_y = df::convoy_y[0] - 64;
     }
@@ -452,7 +437,7 @@ void EnemyGround_Update()
 
 void EnemyPilots_Update()
 {
-    pilot_anim = Wrap(pilot_anim + 1, 0, 7);
+    df::pilot_anim = Wrap(df::pilot_anim + 1, 0, 7);
     df::enemy_pilot_sway += df::enemy_pilot_sway_step;
     if (df::enemy_pilot_sway == 0 || df::enemy_pilot_sway == 4) df::enemy_pilot_sway_step = -df::enemy_pilot_sway_step;
     for (int n = guarded(df::enemy_pilot_count, PILOT_SLOTS) - 1; n >= 0; --n) update_pilot(n);

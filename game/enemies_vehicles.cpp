@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The vehicles that drive along the ground: the mission's convoy (to destroy
 // or to escort), the target vehicles spread over a campaign map, and the
 // player's own commandos walking to the target.
@@ -231,7 +232,7 @@ void tv_remove(int v)
     const int last = count_within(df::target_vehicle_count, TARGET_VEHICLE_CAPACITY) - 1;
     SwapInt(df::tv_x[v], df::tv_x[last]);
     SwapInt(df::tv_y[v], df::tv_y[last]);
-    // The DOS program left the state behind, so the vehicle moved into this
+    // Mended: the DOS program left the state behind, so the vehicle moved into this
     // slot took the wreck's state and fell through the map with it.
     SwapInt(df::tv_state[v], df::tv_state[last]);
     df::target_vehicle_count = last;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engine's voice and the cockpit's event sounds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game file access.
 #include "files.h"
 
@@ -238,4 +239,6 @@ int32_t File_LoadWhole(const char* prefix, const char* name, uint8_t*& buffer, i
     return static_cast<int32_t>(size);
 }
 
+// Kept empty and uncalled: the DOS program loaded a file here that the port
+// has no use for; the routine stays so the program's routines are all named.
 void File_LoadStub(const char*, int32_t) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's file access: DOS 8.3 names, case-insensitive lookup in the game
 // folder, and the whole-file loader with its table of buffer capacities.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rzport --check-folder: which of the files the game opens at start-up, in
 // its menus and on its missions are missing or damaged, found without a
 // window and without stopping at the first problem.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission loop: one frame after another until the attempt ends.
 //
 // A frame has no clock of its own: Video_FlipPage waits for the retrace, so
@@ -32,7 +33,7 @@ int trace_every = -1;
 int trace_frames = 0;
 
 
-constexpr int k_msg_pickup = 86;  // "a pickup waits at the base", the message at 48904
+constexpr int k_msg_pickup = 86;  // "a pickup waits at the base"
 
 
 
@@ -143,7 +144,7 @@ void count_toward_zero(auto field)
 
 bool near_base() { return df::base_left_x - 319 <= df::camera_x && df::camera_x <= df::base_right_x + 607; }
 
-// Steps 10 to 15: the player's position for the frame, the markers and the aircraft.
+// The player's position for the frame, the markers and the aircraft.
 void player_position()
 {
     df::ground_tile = 0;
@@ -187,7 +188,7 @@ void draw_aircraft()
     if (df::player_dir_half == 0 || df::player_dir_half == 16) FRAME_CALL(Player_DrawReverseThrust);
 }
 
-// Step 22: enemy aircraft, or the timer that brings bombers when none fly.
+// Enemy aircraft, or the timer that brings bombers when none fly.
 void enemy_aircraft()
 {
     if (df::enemy_air_active != 0) {
@@ -203,7 +204,7 @@ void enemy_aircraft()
     }
 }
 
-// Step 28: bonuses, pickups and the home base.
+// Bonuses, pickups and the home base.
 void base_life()
 {
     if (df::bonus_active != 0) FRAME_CALL(Bonus_Update);
@@ -218,7 +219,7 @@ void base_life()
     }
 }
 
-// Step 29: the SAM site, gun and flak of the current column. A site that
+// The SAM site, gun and flak of the current column. A site that
 // left the column puts back the map tile it stood on.
 struct Emplacement {
     const char* draw_name;
@@ -263,7 +264,7 @@ void ground_fire()
                 df::flak_restore_tile);
 }
 
-// Step 36: the B52, the transport and the tanker start their runs.
+// The B52, the transport and the tanker start their runs.
 void support_events()
 {
     if (df::b52_call_x != 0) {
@@ -294,7 +295,7 @@ void support_events()
         discard(9);
         discard(5);
     }
-    // The tanker takes off from the base whenever the sky is clear in a
+    // Kept: the tanker takes off from the base whenever the sky is clear in a
     // mission without an enemy airfield (word 26): on the first frame of most
     // missions, alongside the player. That is how the game played; the
     // tanker then circles the map for the rest of the mission.
@@ -309,7 +310,7 @@ void support_events()
     }
 }
 
-// Step 37: small effects whose random numbers are drawn and thrown away.
+// Small effects whose random numbers are drawn and thrown away.
 void small_effects(int prev_ground_tile)
 {
     if (df::gun_fired != 0) {
@@ -347,7 +348,7 @@ void small_effects(int prev_ground_tile)
     }
 }
 
-// Step 38: while the pilot's view is drawn, the aircraft's own camera and
+// While the pilot's view is drawn, the aircraft's own camera and
 // screen position come back for the rest of the frame.
 void restore_aircraft_view()
 {
@@ -358,7 +359,7 @@ void restore_aircraft_view()
     df::camera_y = std::min<int32_t>(df::player_world_y - df::saved_screen_pos[1], 832);
 }
 
-// Step 44: the photograph target of a reconnaissance mission.
+// The photograph target of a reconnaissance mission.
 void photo_target()
 {
     const int col = df::mission_words[1];
@@ -369,7 +370,7 @@ void photo_target()
     FRAME_CALL(Recon_PhotoCheck);
 }
 
-// Step 49: the beat of a propeller or a launch thump.
+// The beat of a propeller or a launch thump.
 void launch_thump()
 {
     df::engine_beat += df::beat_rate * df::throttle / 2;
@@ -396,7 +397,7 @@ void night_start()
     FRAME_CALL(Sfx_MissionEvent);
 }
 
-// Step 66: a pickup at the base after a promotion, or in the aero contest.
+// A pickup at the base after a promotion, or in the aero contest.
 void mission_prompts()
 {
     if (df::mission_result == 1 && df::game_mode == 0 && df::pickup_type == 0 &&
@@ -415,7 +416,7 @@ void mission_prompts()
     }
 }
 
-// Step 68: the aircraft stays within the screen's band; the camera moves instead.
+// The aircraft stays within the screen's band; the camera moves instead.
 void keep_in_band()
 {
     count_toward_zero(df::gun_heat);
@@ -436,7 +437,7 @@ void keep_in_band()
     }
 }
 
-// Step 69: the campaign score brings a raid bomber; the aero contest keeps
+// The campaign score brings a raid bomber; the aero contest keeps
 // its score and the distance to its goal.
 void score_events()
 {
@@ -454,7 +455,7 @@ void score_events()
             df::raid_blown = 0;
             df::raid_down = 0;
             df::raid_strength = 20;
-            df::raid_word_67376 = 0;
+            df::escort_placed = 0;
             df::raid_missiles = 8;
             if (df::enemy_air_active == 0) {
                 df::bombers_to_spawn = 2;
@@ -476,7 +477,10 @@ void score_events()
     }
 }
 
-void frame()
+// The frame's work falls in five phases, run in this order by frame().
+
+// The page flip, the camera and the map drawn under it.
+void frame_view()
 {
     FRAME_CALL(Video_FlipPage);
     swap_follow_camera();
@@ -487,8 +491,12 @@ void frame()
     FRAME_CALL(Level_DrawBackground, df::camera_col + 1, df::camera_row + 1);
     frame_column_triggers();
     FRAME_CALL(Sprite_ClearQueue);
+}
 
-    const int prev_ground_tile = df::ground_tile;
+// The player's aircraft, the support aircraft, the enemies, the base and the
+// map's emplacements move and queue their sprites.
+void frame_actors()
+{
     player_position();
     count_down_positive(df::enemy_spawn_delay);
     if (df::radar_site_x != 0) FRAME_CALL(BaseRadar_Update);
@@ -525,6 +533,12 @@ void frame()
          int(df::target_arrow_y));
     count_down(df::flak_hold);
     if (df::projectile_count != 0 && !df::crashed && df::eject_state == 0) FRAME_CALL(Projectiles_Update);
+}
+
+// Counters, the player's ejection and fire, events and effects; the sprite
+// queue is drawn and the panel follows.
+void frame_effects(int prev_ground_tile)
+{
     df::frame_parity = 1 - df::frame_parity;
     count_down(df::mission_word_66008);
     df::frame_cycle50 = Wrap(df::frame_cycle50 + 1, 0, 49);
@@ -569,6 +583,11 @@ void frame()
         --df::event_sfx_timer;
         if (was == 1 && df::event_sfx_done == 1) FRAME_CALL(Sfx_Play, 23, 4100, 63, player_x());
     }
+}
+
+// The aircraft flies: motion, speed, stall and the player's controls.
+void frame_flight()
+{
     frame_motion();
     frame_arrester();
     FRAME_CALL(flight_speed);
@@ -597,7 +616,7 @@ void frame()
     }
     if (df::player_scores[df::current_player] >= df::bonus_threshold && df::bonus_active == 0 &&
         df::ground_state == 0) {
-        // The bonus spawn point goes in the two words at 68008/68012.
+        // Bonus_Spawn reads its spawn point from ground_target_col and wheel_y.
         df::ground_target_col = df::camera_x + df::player_screen_x;
         df::wheel_y = df::camera_y - 300;
         FRAME_CALL(Bonus_Spawn);
@@ -620,6 +639,12 @@ void frame()
     }
     FRAME_CALL(Engine_SoundUpdate);
     sync_dir_half();
+}
+
+// The mission's prompts and keys, the screen band, score events, the
+// long-range gun and the messages asked for this frame.
+void frame_rules()
+{
     if (df::camera_y < 0) discard(400000);
     mission_prompts();
     if (df::eject_state == 0 && !df::crashed) FRAME_CALL(Weapons_Keys);
@@ -641,6 +666,16 @@ void frame()
     // Fire held with the undercarriage down asks the take-off and landing
     // assist for help; the assist reads it in the next frame.
     df::landing_assist = (df::ctl_fire && df::gear_down != 0) ? 1 : 0;
+}
+
+void frame()
+{
+    frame_view();
+    const int prev_ground_tile = df::ground_tile;
+    frame_actors();
+    frame_effects(prev_ground_tile);
+    frame_flight();
+    frame_rules();
 }
 
 }  // namespace

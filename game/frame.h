@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission loop: one attempt at a mission, frame by frame, with the
 // player's motion, the camera and its fine scroll, ground contact, the flight
 // speed model and the lightning of stormy missions.

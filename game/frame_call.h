@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a frame calls the routines of other areas: through one gate that a
 // test can watch (and hold shut, to see the order without running them).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Moving the aircraft through the world and keeping the view on it: the
 // camera and its fine scroll, the map triggers of a new column, the tiles
 // under the wheels, velocity into position, landing or crash, the carrier's
@@ -218,6 +219,7 @@ void position()
             return;
         }
         if (std::abs(step) > 2) {
+            // Mended: the double is clamped before it becomes an int.
             const double damped = (std::abs(step) - 2) * 60.0 / df::player_screen_y + 2;
             step = Sign(step) * static_cast<int>(std::clamp(damped, -1000.0, 1000.0));
             df::column_trigger = step;

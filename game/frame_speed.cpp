@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The aircraft's speed, fuel and stall model, once per frame after the
 // motion step has moved the aircraft with the previous frame's speed.
 //

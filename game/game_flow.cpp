@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The outer loop of the game and the data it loads once at start.
 #include "game_flow.h"
 
@@ -63,8 +64,8 @@ void read_game_data_file()
     FILE* f = Platform_Fopen(df::game_data_name, df::game_data_mode);
     if (!f) FatalError(df::game_data_missing_text, df::game_data_missing_suffix, 1);
     const char* fmt = df::int_scan_format;
-    scan_pairs(f, fmt, df::game_data_five_a, df::game_data_five_b, 5);
-    scan_pairs(f, fmt, df::game_data_pairs_a, df::game_data_pairs_b, 18);
+    scan_pairs(f, fmt, df::climb_left, df::climb_right, 5);
+    scan_pairs(f, fmt, df::heli_gun_dx, df::heli_gun_dy, 18);
     for (int i = 0; i < 6; ++i) scan_into(f, fmt, df::game_data_six[i]);
     char skipped[80];
     for (int i = 0; i < 4; ++i) read_line(f, skipped, sizeof skipped, false);
@@ -106,11 +107,11 @@ void read_startup_table()
     }
     r.skip();
     for (int i = 0; i < 8; ++i) df::promotion_missions[i] = static_cast<int32_t>(r.next());
-    for (int i = 0; i < 10; ++i) df::startup_ten[i] = static_cast<int32_t>(r.next());
+    for (int i = 0; i < 10; ++i) df::bonus_sprites[i] = static_cast<int32_t>(r.next());
     for (int i = 0; i < 16; ++i) df::startup_sixteen[i] = static_cast<int32_t>(r.next());
     for (int i = 0; i < 7; ++i) df::kill_icon_values[i] = static_cast<int32_t>(r.next());
     const int32_t fixed[12] = {208, 200, 210, 211, 212, 213, 214, 215, 224, 220, 78, 508};
-    for (int i = 0; i < 12; ++i) df::startup_ten[i + 1] = fixed[i];
+    for (int i = 0; i < 12; ++i) df::bonus_sprites[i + 1] = fixed[i];
 }
 
 }  // namespace
@@ -129,7 +130,7 @@ void Game_LoadStartupData()
     read_game_data_file();
     df::game_word_66312 = 0;
     df::game_word_66404 = 6;
-    df::game_word_66852 = 1;
+    df::respawn_signal = 1;
     df::game_word_65548 = 14;
     df::plane_sprite_base = 335;
     Mem_AllocMapBuffers();
@@ -216,7 +217,7 @@ void Game_PrepareFlight()
     Particles_Clear();
     Bullets_Clear();
     df::mission_word_66328 = 0;
-    df::mission_word_67148 = 0;
+    df::flak_fired = 0;
     df::burning_crater_count = 0;
     df::mission_word_67504 = 0;
     df::ditch_counter = 0;
@@ -271,13 +272,13 @@ bool Game_AfterFlight()
         }
     }
     if (df::carry_over_missions == 0) {
-        df::save_byte_66324 = 0;
+        df::thermal_calls = 0;
         df::extinguishers = 0;
         df::extra_tanks = 0;
         df::save_byte_67344 = 0;
         df::gun_power = 0;
         df::gun_accuracy_bonus = 0;
-        set_bytes_zero(df::save_byte_68064.ptr(), 8);
+        set_bytes_zero(df::armour_upgrade.ptr(), 8);
         return true;
     }
     --df::carry_over_missions;

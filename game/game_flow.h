@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's outer loop, the main menu and its options, and save games.
 //
 // Everything here works on the data segment image: the menu's choices, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // After a flight: the debriefing's comment and score, the end screen of a
 // flight that ended badly, and the finish screens of a game (the campaign's
 // picture, the aero contest's score table, the training credits).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading the game's text and data files the way the C runtime of the DOS
 // program did: the scan formats come from the image, numbers land in image
 // fields, lines in image text slots. Shared by the game flow's files.

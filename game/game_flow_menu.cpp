@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main menu, its aero-contest options and the hit zones of the menu
 // screens; the game's lists and texts are re-read on every pass.
 #include "game_flow.h"
@@ -39,7 +40,7 @@ void Zone_Add(int id, int x1, int y1, int x2, int y2)
 {
     int i = 0;
     while (i < k_zone_words && df::zone_table[i] != -1) ++i;
-    // The DOS program wrote the zone before checking for room; a zone that does
+    // Mended: the DOS program wrote the zone before checking for room; a zone that does
     // not fit whole is refused here before any of it is written.
     if (i + 5 > k_zone_words) FatalError(df::zone_full_text, df::zone_full_suffix, 7);
     df::zone_table[i] = id;
@@ -64,7 +65,7 @@ int Zone_HitTest(int x, int y)
 
 namespace {
 
-// Rows of the image's list tables: each list stops at its table's end, where
+// Rows of the image's list tables. Mended: each list stops at its table's end, where
 // the DOS program read on over the fields that follow.
 constexpr int k_plane_rows = 60;  // plane_wear and its neighbours hold planes 1..60
 constexpr int k_weapon_rows = rows_between(df::weapon_names.offset, df::hud_message_texts.offset, 40);
@@ -96,10 +97,10 @@ void read_weapon_list()
     if (df::weapon_count >= -1) {
         for (int F = 0; F <= wrap32(int64_t{df::weapon_count} + 1) && F < k_weapon_rows && !std::feof(f); ++F) {
             read_line(f, image_slot(df::weapon_names.offset_of(F), 40), 40, true);
-            for (int i = 0; i < 6; ++i) scan_into(f, wf, df::weapon_columns[6 * F + i]);
-            scan_into(f, wf, df::weapon_column_a[F]);
-            scan_into(f, wf, df::weapon_column_b[F]);
-            scan_into(f, wf, df::weapon_column_c[F]);
+            for (int i = 0; i < 6; ++i) scan_into(f, wf, df::weapon_numbers[6 * F + i]);
+            scan_into(f, wf, df::weapon_blast_w[F]);
+            scan_into(f, wf, df::weapon_blast_h[F]);
+            scan_into(f, wf, df::weapon_burn[F]);
             scan_into(f, wf, df::weapon_icon[F]);
             scan_into(f, wf, df::weapon_units[F]);
             scan_into(f, wf, df::weapon_weight[F]);
@@ -152,7 +153,7 @@ void read_flight_tables()
     const uint32_t loaded = static_cast<uint32_t>(size) < MAP_BUF_SIZE ? static_cast<uint32_t>(size) : MAP_BUF_SIZE;
     // The first 102 words are stored big-endian; the game swapped them in place.
     for (uint32_t i = 0; i < 102 && 2 * i + 1 < MAP_BUF_SIZE; ++i) std::swap(buf[2 * i], buf[2 * i + 1]);
-    // The list has no length of its own: a file that ends inside it ends it
+    // The list has no length of its own. Mended: a file that ends inside it ends it
     // (the DOS program read on through whatever the buffer held).
     WordReader r(buf, loaded, false);
     int n = 0;
@@ -165,10 +166,10 @@ void read_flight_tables()
         n = v == 35 ? n / 10 * 10 + 10 : n + 1;
     }
     for (int b = 0; b < 3; ++b)
-        for (int k = 0; k < 3; ++k) df::flight_nine[3 * k + b] = static_cast<int16_t>(r.next());
+        for (int k = 0; k < 3; ++k) df::dir8_table[3 * k + b] = static_cast<int16_t>(r.next());
     for (int i = 0; i < 26; ++i) df::flight_pairs[2 * i] = static_cast<int16_t>(r.next());
     for (int i = 0; i < 26; ++i) df::flight_pairs[2 * i + 1] = static_cast<int16_t>(r.next());
-    for (int i = 0; i < 16; ++i) df::flight_sixteen[i] = static_cast<int32_t>(r.next());
+    for (int i = 0; i < 16; ++i) df::proj_sprite_base[i] = static_cast<int32_t>(r.next());
     for (int i = 0; i < 6; ++i) df::flight_six[i] = static_cast<int32_t>(r.next());
     const int32_t fixed[6] = {54, 55, 175, 176, 177, 69};
     for (int i = 0; i < 6; ++i) df::flight_six[i] = fixed[i];
@@ -282,7 +283,7 @@ void reset_mission_state()
     df::bombers_to_spawn = 0;
     df::enemy_air_active = 0;
     df::enemy_pad_col = 0;
-    set_bytes_zero(df::save_byte_68064.ptr(), 8);
+    set_bytes_zero(df::armour_upgrade.ptr(), 8);
     set_bytes_zero(df::bomber_timer.ptr(), 8);
     set_bytes_zero(df::mission_result.ptr(), 8);
 }
@@ -430,8 +431,8 @@ void MainMenu_Draw()
     Zone_Clear();
     df::menu_choice = 11;
     df::menu_done = 0;
-    df::menu_word_65264 = 16;
-    df::menu_word_65272 = 183;
+    df::burst_x = 16;
+    df::burst_y = 183;
     for (int a = 0; a < 5; ++a) {
         const int x = (a % 2) * 69, y = (a / 2) * 19;
         Zone_Add(a + 1, x + 5, y + 52, x + 72, y + 64);
@@ -468,7 +469,7 @@ void MainMenu()
         std::memset(df::palette.ptr() + 128 * 3, 0, 128 * 3);
         Pal_UploadAll();
     }
-    df::menu_word_66708 = 65536;
+    df::gun_range = 65536;
     Video_ShowPage(0);
     df::menu_word_68088 = -1;
     if (df::fonts_loaded == 0 && !restart) {

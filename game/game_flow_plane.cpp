@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The plane selection screen: the hangar grid of 4 x 5 aircraft a page, the
 // information box, the choice and its refusals, and the set-up of the chosen
 // plane (its record, sprite bank, set-up table and flight figures).
@@ -22,13 +23,6 @@ uint8_t* g_HeliHD = nullptr;
 namespace {
 
 // Image words that serve this screen under the names other routines give them.
-constexpr auto plane_under_cursor = df::release_type;      // 65580
-constexpr auto plane_last_shown = df::has_flown;  // 66224
-constexpr auto plane_sprite_base = df::plane_sprite_base;    // 335: sprite of plane 1 in the grid
-constexpr auto select_word_63504 = df::menu_word_63504;
-constexpr auto select_word_64024 = df::menu_word_64024;
-constexpr auto highlight_x = df::drawn_col;  // where the highlight is drawn; -1 none
-constexpr auto highlight_y = df::drawn_row;
 
 constexpr int k_planes_max = 60;        // plane_wear and its neighbours hold planes 1..60
 constexpr int k_planes_per_page = 20;
@@ -109,7 +103,7 @@ void draw_grid()
             if (cell >= cells) continue;
             if (aero_contest()) {
                 const int plane = offered_plane(c < 3 ? c : 2);
-                int sprite = plane_sprite_base + plane - 1;
+                int sprite = df::plane_sprite_base + plane - 1;
                 int sprite_x = 71 * c + 35;
                 if (c == 3 && player_entry() == 0 && df::mission_number > 0) {
                     sprite = k_mystery_plane;
@@ -120,7 +114,7 @@ void draw_grid()
             }
             const int p = df::plane_page * k_planes_per_page + cell;
             if (p >= planes_offered()) continue;
-            draw_cell(c, r, p + 1, plane_sprite_base + p, 71 * c + 35);
+            draw_cell(c, r, p + 1, df::plane_sprite_base + p, 71 * c + 35);
         }
 }
 
@@ -134,7 +128,7 @@ void draw_page(bool first)
     // colour and count).
     Pal_Fade(64, 192, 0, 16);
     Pic_LoadPax(df::hangar_picture_name, 0, 0);
-    highlight_x = -1;  // the picture under the old highlight is gone
+    df::highlight_x = -1;  // the picture under the old highlight is gone
     if (first) Pal_Fade(0, 128, 1, 32);
     Zone_Clear();
     draw_grid();
@@ -165,10 +159,10 @@ Box highlight_box(int x, int y)
 
 void highlight_restore()
 {
-    if (highlight_x < 0) return;
-    const Box b = highlight_box(highlight_x, highlight_y);
+    if (df::highlight_x < 0) return;
+    const Box b = highlight_box(df::highlight_x, df::highlight_y);
     Video_CopyRect(0, 0, k_saved_area_y, b.groups * 4 - 1, k_saved_area_y + b.lines, 0, b.left, b.top);
-    highlight_x = -1;
+    df::highlight_x = -1;
 }
 
 void highlight_draw(int x, int y)
@@ -177,8 +171,8 @@ void highlight_draw(int x, int y)
     const Box b = highlight_box(x, y);
     Video_CopyRect(0, b.left, b.top, b.left + b.groups * 4 - 1, b.top + b.lines, 0, 0, k_saved_area_y);
     Sprite_DrawNow(x, y, highlight_sprite(x, y));
-    highlight_x = x;
-    highlight_y = y;
+    df::highlight_x = x;
+    df::highlight_y = y;
 }
 
 void draw_highlight()
@@ -197,8 +191,8 @@ void track_plane_under_cursor()
 {
     const int zone = df::clicked_zone;
     if (zone >= 1 && zone <= k_planes_per_page)
-        plane_under_cursor = Clamp(zone + df::plane_page * k_planes_per_page, 0, 61);
-    int h = plane_under_cursor;
+        df::plane_under_cursor = Clamp(zone + df::plane_page * k_planes_per_page, 0, 61);
+    int h = df::plane_under_cursor;
     if (aero_contest()) {
         h = std::min(h, 4);
         df::aero_column = h;
@@ -214,18 +208,18 @@ void track_plane_under_cursor()
             df::aero_column = 3;
         }
     }
-    plane_under_cursor = Clamp(h, 0, k_planes_max);
+    df::plane_under_cursor = Clamp(h, 0, k_planes_max);
 }
 
 void show_plane_under_cursor()
 {
-    const int h = plane_under_cursor;
-    if (h == plane_last_shown || (training() && h > 4)) return;
+    const int h = df::plane_under_cursor;
+    if (h == df::plane_last_shown || (training() && h > 4)) return;
     if (valid_plane(h)) {
         df::info_text.set(is_home_plane(h) ? df::message_texts[k_msg_home_name] : df::plane_names[h - 1]);
         SelectScreen_DrawInfoBox(0);
     }
-    plane_last_shown = h;
+    df::plane_last_shown = h;
 }
 
 void move_cursor()
@@ -280,7 +274,7 @@ bool try_choice()
 {
     const int zone = df::clicked_zone;
     const bool on_cell = zone >= 1 && zone <= k_planes_per_page;
-    int h = plane_under_cursor;
+    int h = df::plane_under_cursor;
     if (on_cell) h = Clamp(zone + df::plane_page * k_planes_per_page, 0, 61);
     if (aero_contest() && on_cell) {
         df::aero_column = std::min(h, 3);
@@ -334,7 +328,7 @@ void set_up_chosen_plane()
     if (df::engine_type != df::game_word_67304)
         df::engine_type_base = df::engine_type % 10 == 3 ? df::engine_type - 3 : int32_t(df::engine_type);
     df::engine_restart = 1;
-    select_word_64024 = 176;
+    df::menu_word_64024 = 176;
     df::select_word_65872 = 1;
     df::fog_pending = 0;
     df::night_start_pending = 1;
@@ -421,9 +415,9 @@ void SelectScreen_LoadBg(int flag)
     df::picture_palette_mode = 1;
     Pic_LoadPax(flag ? df::weapon_picture_name : df::hangar_picture_name, 0, 0);
     df::fog_pending = 0;
-    select_word_63504 = 48;
+    df::menu_word_63504 = 48;
     df::plane_page = 0;
-    select_word_64024 = (df::game_word_66312 + 4) * 64;
+    df::menu_word_64024 = (df::game_word_66312 + 4) * 64;
 }
 
 void SelectScreen_DrawInfoBox(int flag)
@@ -543,7 +537,7 @@ void PlaneSelect_Screen()
     df::cursor_row = 38;
     df::ground_attitude = 0;
     df::runway_high_extra = 0;
-    plane_last_shown = 0;
+    df::plane_last_shown = 0;
     df::selected_plane = 0;
     df::planes_per_page = k_planes_per_page;
     Video_SetStartAndPan(0, 0, 0);

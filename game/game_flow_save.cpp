@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Save games: the campaign written to and read from ten slot files.
 #include "game_flow.h"
 
@@ -40,8 +41,8 @@ uint8_t* save_byte_field(int i)
 {
     uint8_t* const fields[k_save_bytes] = {
         df::lives.ptr(),          df::mission_number.ptr(),     df::kill_count.ptr(),
-        df::save_byte_66324.ptr(), df::extinguishers.ptr(),   df::save_byte_68068.ptr(),
-        df::ejection_seat.ptr(), df::save_byte_67344.ptr(), df::save_byte_68064.ptr(),
+        df::thermal_calls.ptr(), df::extinguishers.ptr(),   df::ammo_upgrade.ptr(),
+        df::ejection_seat.ptr(), df::save_byte_67344.ptr(), df::armour_upgrade.ptr(),
         df::gun_power.ptr(),      df::gun_accuracy_bonus.ptr(),
     };
     return fields[i];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mission set-up: the mission record and its briefing, the story screen, the
 // loading of the weapon racks, and the player's starting state on the runway.
 #include <algorithm>
@@ -97,7 +98,7 @@ void place_ground_units()
     if (w10 < 1000) return;
     int count = w10 / 1000;
     set_mission_word(10, w10 % 1000);
-    // The DOS program wrote unit i into tables only 16 bytes apart: a fifth
+    // Mended: the DOS program wrote unit i into tables only 16 bytes apart: a fifth
     // unit overwrote the next table. Units beyond the tables are not placed.
     if (count > k_ground_unit_slots) count = k_ground_unit_slots;
     for (int i = 0; i < count; ++i) {
@@ -118,7 +119,7 @@ void place_ground_units()
 void decode_mission_words()
 {
     df::final_mission = mission_word(0) / 100;
-    // Word 6 above 1000: an escort mission. The DOS program only ever set the
+    // Word 6 above 1000: an escort mission. Mended: the DOS program only ever set the
     // flag, so every mission after an escort counted as one (its objective
     // check then took a stale vehicle count); each briefing decides afresh.
     df::escort_mission = 0;
@@ -387,7 +388,7 @@ void Mission_ResetState()
         const int u = df::weapon_units[w];
         const int e = df::weapon_weight[w];
         const int lift = df::spare_lift;
-        // A rack too heavy for the plane takes nothing from the stock. (The DOS
+        // Mended: a rack too heavy for the plane takes nothing from the stock. (The DOS
         // program took off again what an earlier rack had loaded, so weapons
         // vanished from the stock.)
         int taken = 0;
@@ -403,7 +404,7 @@ void Mission_ResetState()
             df::rack_load[r] = load;
             taken = load;
         }
-        const int kind = df::weapon_columns[6 * w];
+        const int kind = df::weapon_numbers[6 * w];
         if (kind == 10) {
             df::rack_load[r] = std::min<int>(df::rack_load[r], df::kind10_limit);
             df::payload_weight = wrap32(int64_t{df::rack_load[r]} * e);
@@ -426,7 +427,7 @@ void Mission_ResetState()
     }
     df::rack_lift_figure = static_cast<int32_t>(wrap32(int64_t{df::rack_max_weight[1]} + df::rack_max_weight[0]) / 1.5);
     df::fuel = wrap32(int64_t{df::extra_tanks} * 1000 + df::fuel_capacity);
-    df::gun_ammo = campaign_like() ? wrap32(int64_t{df::save_byte_68068} * 100 + df::base_gun_rounds) : 0;
+    df::gun_ammo = campaign_like() ? wrap32(int64_t{df::ammo_upgrade} * 100 + df::base_gun_rounds) : 0;
 }
 
 void Story_ShowAsc()
@@ -478,9 +479,9 @@ void Mission_LoadBriefing()
 {
     df::ambush_col = 0;
     df::ambush_row = 0;   // Mended: the DOS program left the row (one ambush a run)
-    df::briefing_word_65948 = 0;
-    df::briefing_word_65868 = 0;
-    df::briefing_word_65860 = 0;
+    df::pilot_warned = 0;
+    df::warned_26 = 0;
+    df::empty_gun_warned = 0;
     set_bytes_zero(df::briefing_bytes_65932.ptr(), 16);
     for (int n = 1; n <= 40; ++n) df::plane_flown[n] = 0;
     df::gun_shell_timer = 0;
@@ -582,7 +583,7 @@ void Mission_CopyPlaneFigures()
     df::turn_step = df::plane_flight_data[88];
     df::fixed_gear = df::plane_flight_data[89];
     df::gear_down = df::plane_flight_data[90];
-    df::armour = df::save_byte_68064 + df::plane_flight_data[108];
+    df::armour = df::armour_upgrade + df::plane_flight_data[108];
 }
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host core: process-wide state, the event pump, case-insensitive paths in
 // the game folder and the fatal exit that every failure ends in.
 #include "host.h"

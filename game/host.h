@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The host layer: the modern machine under the emulated DOS one.
 //
 // host.cpp        process state, event pump, paths in the game folder, fatal exit

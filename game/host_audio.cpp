@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host audio: the default playback device with two streams on it. The effect
 // stream carries the Sound Blaster's output, unsigned 8-bit mono at the mixer
 // rate, rendered on demand on SDL's audio thread; the music stream plays one

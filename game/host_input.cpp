@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host input: the keyboard controller and joystick of the emulated PC.
 //
 // SDL key events become the byte stream a PC keyboard delivers on port 0x60:

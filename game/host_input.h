@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pieces of the host input that work without SDL running: the scancode
 // map, the RZ_KEYS entry parser and the input steps at a given clock value.
 // host_input_event and host_input_script (host.h) are these steps at the

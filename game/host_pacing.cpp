@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Retrace pacing with the display's vertical sync.
 #include "host_pacing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --vsync: presenting with the display's vertical sync, and running the
 // emulated retrace in step with the display when the display refreshes at
 // 59.94 Hz or a whole multiple of it (within 0.5 %): then each 20-frames-a-

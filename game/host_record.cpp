@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recorded games: writing the keys the game gets, and reading them back.
 #include "host_record.h"
 

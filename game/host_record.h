@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recorded games: the seed and every key press and release the game got,
 // at the virtual clock, as a small text file that --play replays frame for
 // frame. The file reads as environment assignments:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Nearest-neighbour scaling for the window-surface presentation.
 #include "host_scale.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scaling the 320 x 240 frame into a window on the processor: where the
 // picture lands (letterboxed at 4:3) and a nearest-neighbour stretch into it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host timer: the VGA vertical retrace at 59.94 Hz and the virtual clock.
 //
 // The DOS game timed everything by polling the VGA status register for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Host video: the window and the way the frame reaches it. The VGA emulation
 // registers a frame source that fills a 320 x 240 true-colour frame; each
 // present scales it with letterboxing and nearest-neighbour sampling to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The instrument panel and its radar.
 #include "hud.h"
 
@@ -105,7 +106,7 @@ void Hud_DrawPanel()
 }
 
 // ---------------------------------------------------------------------------
-// HUD messages and the briefing overlay. The small font inks its own colour
+// HUD messages and the briefing overlay. Kept: the small font inks its own colour
 // (255, or 254 at night): the DOS program asked for colour 1, which the font
 // routine never used.
 
@@ -206,5 +207,6 @@ void Hud_WeaponMessage()
 
 void Hud_PlaneMessage() { df::plane_message_request = 0; }
 
+// Kept empty and uncalled: an empty HUD routine of the DOS program.
 void Hud_Nop(const char*) {}
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The instrument panel below the split line: the panel picture, racks,
 // lives, system lamps, the radar with its map silhouette and markers, and the
 // counters.

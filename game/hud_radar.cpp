@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The panel during a mission: radar dots, speed bar, fuel, score, kill
 // tallies, altimeter, the pulsing radar colours, the lamps, and the arrow that
 // points at the ground target.

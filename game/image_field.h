@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Typed views of image fields: a named offset with the DOS program's width.
 //
 //   df::mission_number = 3;            // i32 at its offset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro sequence: a loop of aircraft scenes over a scrolling tiled
 // background and a star field, captions in the middle of the screen, and once
 // per cycle the title picture zooming in. Releasing Esc or D ends it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro sequence, played from the intro executable's data object.
 //
 // The DOS version ran its intro as a separate program, INTRO.EXE, before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "level.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ void Map_AllocValMp2()
     File_SetBufferCapacity(g_MapMp2, MAP_MP2_SIZE);
 }
 
-// The DOS program computed the cell's offset in the grid and compared it
+// Kept: the DOS program computed the cell's offset in the grid and compared it
 // unsigned, so negative cells fall out of range like cells past the end.
 int Map_GetTile(int x, int y)
 {
@@ -132,7 +133,7 @@ namespace {
 
 // How many bytes a map buffer holds. Indexes come from mission words and
 // columns that the data can push anywhere; the DOS program read and wrote
-// wherever they pointed. Here a byte outside its buffer reads 0 and a write
+// wherever they pointed. Mended: here a byte outside its buffer reads 0 and a write
 // there is dropped.
 uint32_t map_buffer_size(const uint8_t* buffer)
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission map: map memory, the tile and attribute accessors, and the
 // loaders of a mission's map (MXP), attributes (VAL), extra data (MP2),
 // tileset (TLX and its palette), backdrop (DX0/DX1 and its palette) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the map does during a mission: triggers and damage, objectives and
 // mission completion, and the map objects of a mission.
 #pragma once

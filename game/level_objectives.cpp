@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Objectives and mission completion: what the mission asks for, checked when
 // the aircraft stands still on its base, and the reconnaissance results.
 #include <algorithm>
@@ -210,7 +211,7 @@ void Level_DrawOverviewMap(int column, int row)
 
 void Mission_CheckComplete()
 {
-    // The DOS program tested the speed's bits as an integer: only +0.0 is "stopped".
+    // Kept: the DOS program tested the speed's bits as an integer: only +0.0 is "stopped".
     const int32_t s = std::bit_cast<int32_t>(float(df::player_speed));
     const int x = df::camera_x + df::player_screen_x;
     if (s == 0 && df::player_vx == 0) {
@@ -255,5 +256,5 @@ void Recon_PhotoCheck()
 {
     // A camera is a weapon of kind 4, carried on either rack.
     for (int r = 0; r < 2; ++r)
-        if (df::weapon_columns[6 * df::rack_weapon[r]] == 4) df::photo_column = df::player_col;
+        if (df::weapon_numbers[6 * df::rack_weapon[r]] == 4) df::photo_column = df::player_col;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The map objects of a mission: the carrier deck's catapult and hook hold,
 // the long-range gun that shells the home base, the agent drop and its
 // crate, the aero contest's gates, the running runway light of a storm, the
@@ -93,7 +94,7 @@ void catapult_step(bool on_spot)
             df::engine_note = 90;
         }
     }
-    // The DOS program composed the countdown text here and never drew it.
+    // Kept: the DOS program composed the countdown text here and never drew it.
     char count[12];
     std::snprintf(count, sizeof count, "%d", int(df::catapult_count));
     df::hud_text_buffer.set((std::string(df::message_texts[k_msg_catapult]) + count).c_str());
@@ -123,7 +124,7 @@ void Carrier_Update()
 
     // Deck hold: with the throttle open the hook comes up and the aircraft is
     // held on the launch spot, 4 pixels a frame.
-    const bool undamaged = df::armour == df::save_byte_68064 + df::plane_flight_data[108];
+    const bool undamaged = df::armour == df::armour_upgrade + df::plane_flight_data[108];
     if (df::arrester_frames != 0 || df::helicopter || df::hook_fitted == 0 || df::throttle <= 0 || !undamaged) return;
     if (df::hook_down == 1) {
         df::hook_down = 0;
@@ -205,7 +206,7 @@ void Crate_Update()
             df::crate_x = 0;
             message(k_msg_crate_caught);
             df::radar_target_mark = k_radar_mark_reset;
-            // A caught crate is gone: the DOS program let it fall on, and one
+            // Mended: a caught crate is gone; the DOS program let it fall on, and one
             // caught just above the bottom row was also lost as it landed.
             return;
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The living map: the emplacements that a map column brings into play, the
 // craters of explosions with the ground that falls in around them, the
 // long-range gun's block of tiles, and the gun sight's ray.
@@ -214,7 +215,7 @@ void collapse(int e, int f)
 
     const int old_ground = ground_row(e);
     df::collapse_result = cave_in(e, m, 0);
-    // The DOS program walked a counter up the fallen rows here and kept only
+    // Kept: the DOS program walked a counter up the fallen rows here and kept only
     // its last value; the draws stay, a replay depends on them.
     Rand(2);
     int b = old_ground;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LZW unpacker for the game's packed files.
 //
 // The DOS unpacker walked the prefix links of every code to rebuild its

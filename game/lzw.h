@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's LZW packed format (.PAX, .SPX, .TLX, .MXP, .DX0, .DX1).
 //
 // A packed file is the unpacked size (u32, little-endian) followed by a code

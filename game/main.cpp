@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rzport's entry point: the command line, the LZW dump mode, and the start-up
 // sequence host -> frame source -> intro -> data segment image -> rz_main.
 #include <SDL3/SDL.h>

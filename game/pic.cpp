@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Full-screen pictures.
 #include "pic.h"
 
@@ -49,7 +50,7 @@ int Pic_LoadPax(const char* name, int page, int upload)
 
     const int32_t packed = File_LoadWhole(k_picture_folder, name, g_PackBuf, 0);
     const uint32_t size = packed >= 4 ? LZW_PackedSize(g_PackBuf) : 0;
-    // The DOS program unpacked whatever the header announced into its picture
+    // Mended: the DOS program unpacked whatever the header announced into its picture
     // buffer; a larger picture would have run over the memory behind it.
     if (size > PIC_BUF_SIZE) {
         const std::string joined = std::string(k_picture_folder) + name;

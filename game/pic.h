@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Full-screen pictures: LZW-packed raw 320-pixel rows (.PAX) in the gfx
 // folder, each with a palette file of 64 colours beside it.
 #pragma once

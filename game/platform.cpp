@@ -1,4 +1,5 @@
-// Random numbers, the integer helpers, the fatal-error exit and the game's main routine.
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Random numbers, the integer helpers and the fatal-error exit.
 #include "platform.h"
 
 #include <charconv>
@@ -8,11 +9,7 @@
 #include <cstring>
 
 #include "dseg_fields.h"
-#include "files.h"
-#include "game_flow.h"
 #include "host.h"
-#include "sound.h"
-#include "video.h"
 
 namespace {
 
@@ -95,73 +92,26 @@ int imod_rz(int a, int b, const char* place)
     return a % b;
 }
 
+namespace {
+
+// The hooks that FatalError runs before it ends the process. A fixed array of
+// plain pointers needs no constructor, so areas may register from their own
+// static initialisers in any order.
+constexpr int k_fatal_hooks = 8;
+FatalHook g_fatal_hooks[k_fatal_hooks] = {};
+int g_fatal_hook_count = 0;
+
+}  // namespace
+
+void Platform_AtFatal(FatalHook hook)
+{
+    for (int i = 0; i < g_fatal_hook_count; ++i)
+        if (g_fatal_hooks[i] == hook) return;
+    if (g_fatal_hook_count < k_fatal_hooks) g_fatal_hooks[g_fatal_hook_count++] = hook;
+}
+
 void FatalError(const char* first, const char* second, int status)
 {
-    CD_Stop();
-    if (df::effects_on != 0) Sound_Shutdown();
+    for (int i = 0; i < g_fatal_hook_count; ++i) g_fatal_hooks[i]();
     host_fatal_code(status, "%s%s", first, second);
-}
-
-// ---------------------------------------------------------------------------
-// The DOS program's main routine.
-
-// The configuration file is read over the image's configuration area in one
-// read: a file shorter than the area leaves the rest as loaded, a longer one
-// is read only as far as the area goes.
-void read_config_file()
-{
-    FILE* cfg = Platform_Fopen(df::config_file_name, df::read_mode_text);
-    if (!cfg) FatalError(df::config_missing_text, df::config_missing_suffix, 1);
-    const size_t got = std::fread(df::config_image.ptr(), 1, df::config_image.width, cfg);
-    (void)got;
-    std::fclose(cfg);
-}
-
-void Mem_AllocLoadBuffers()
-{
-    if (!g_PackBuf) g_PackBuf = static_cast<uint8_t*>(std::malloc(PACK_BUF_SIZE));
-    if (!g_PicBuf) g_PicBuf = static_cast<uint8_t*>(std::malloc(PIC_BUF_SIZE));
-    if (!g_PackBuf || !g_PicBuf) FatalError(df::out_of_memory_text, df::out_of_memory_suffix, 2);
-    File_SetBufferCapacity(g_PackBuf, PACK_BUF_SIZE);
-}
-
-int rz_main()
-{
-    Mem_AllocLoadBuffers();
-
-    Kbd_Install();
-    Sprites_LoadSpx(df::sprite_bank_name);
-    Zone_Clear();
-    Sprite_ClearQueue();
-
-    read_config_file();
-
-    df::joystick_on = static_cast<int16_t>(df::cfg_joystick);
-    if (df::joystick_on != 0) {
-        df::joy_x_low = df::cfg_joy_x_low;
-        df::joy_y_low = df::cfg_joy_y_low;
-        df::joy_x_high = df::cfg_joy_x_high;
-        df::joy_y_high = df::cfg_joy_y_high;
-        Joystick_Poll();
-    }
-    df::parallax_detail = static_cast<int16_t>(df::cfg_detail);
-
-    Video_SetModeX();
-    std::memset(df::palette.ptr(), 0, df::palette.width);
-    Pal_UploadAll();
-    // Every page flip waits for two more retraces: the game runs at a third
-    // of the retrace rate.
-    df::extra_retrace_waits = 2;
-
-    Game_Run();
-
-    Sound_Shutdown();
-    Video_SetTextMode();
-    std::fputs(df::closing_lines, stdout);
-    std::fputs(df::closing_line_2, stdout);
-    std::fputs(df::closing_line_3, stdout);
-    std::fputs(df::closing_line_4, stdout);
-    std::fputs(df::closing_line_5, stdout);
-    std::fflush(stdout);
-    return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS services the whole game leans on: the random generator (its state is the
 // image's rand_seed, so a seeded run repeats exactly), the small integer
 // helpers of the DOS program's runtime, the fatal-error exit; and the game's
@@ -70,9 +71,16 @@ char* itoa_rz(int value, char* buffer);
 int idiv_rz(int a, int b, const char* place);
 int imod_rz(int a, int b, const char* place);
 
-// Stops the CD music, shuts the sound down when effects are on, and ends the
-// process with `status` and the two texts joined.
+// Runs the registered fatal hooks (the sound's stops the CD music and shuts
+// the sound down when effects are on), then ends the process with `status`
+// and the two texts joined.
 [[noreturn]] void FatalError(const char* first, const char* second, int status);
+
+// Registers work for FatalError to do before the process ends, in the order
+// registered; a hook registered twice runs once. The devices' own areas
+// register, so this low-level half never calls up into them.
+using FatalHook = void (*)();
+void Platform_AtFatal(FatalHook hook);
 
 // --- keyboard, controls and joystick (platform_input.cpp) ---
 
@@ -102,8 +110,10 @@ int Joystick_GetX();
 int Joystick_GetY();
 int Joystick_GetButtons();
 
-// The DOS program's main routine: sets up the machine as the game expects it,
-// runs the game and prints the closing lines. Returns the exit status.
+// --- the DOS program's main routine (platform_main.cpp) ---
+
+// Sets up the machine as the game expects it, runs the game and prints the
+// closing lines. Returns the exit status.
 int rz_main();
 // The two load buffers g_PackBuf and g_PicBuf, allocated once (a second call keeps them).
 void Mem_AllocLoadBuffers();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game's input layer: the keyboard interrupt handler with its table of
 // held keys and the key flags of RZ.CFG, the control slots the flight code
 // reads, the analogue joystick as the DOS program timed it, and the waits for
@@ -120,6 +121,8 @@ void Kbd_Install()
     host_set_kbd_handler(Kbd_ISR);
 }
 
+// Kept empty and uncalled: the DOS program gave the keyboard interrupt back
+// to DOS here; the host's event pump needs nothing given back.
 void Kbd_Restore() {}
 
 int Key_Up() { return df::held_rotate_acw; }
@@ -238,6 +241,7 @@ int Input_GetFKey()
     }
 }
 
+// Kept empty: the DOS program had this key-code read; it answers 0, no key.
 int Input_GetKeyCode_Stub() { return 0; }
 
 // Waits for a confirm press and its release, but never longer than 500

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's aircraft: direction and speed tables.
 #include "player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's aircraft: direction and speed tables, flight controls,
 // cockpit keys and modes, damage and ejection, and drawing the aircraft.
 #pragma once

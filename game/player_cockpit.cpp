@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Cockpit keys, modes and the glider's lift.
 //
 // Player_Update runs once per mission frame after the speed model. It reads
@@ -209,7 +210,7 @@ void follow_camera_update()
     }
     const int count = df::projectile_count;
     if (t >= 0 && t < count) {
-        // The DOS game tested the kind of slot projectile_count, not of the
+        // Kept: the DOS game tested the kind of slot projectile_count, not of the
         // slot followed; the quirk decides when the camera lets go.
         if (df::proj_kind[count] == k_proj_unfollowable) {
             df::follow_target = k_follow_own;

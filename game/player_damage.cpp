@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damage, engine fire, ditching and ejection.
 //
 // A hit first wears the armour away; after that every hit fails one of the
@@ -224,7 +225,7 @@ void Player_EjectAuto()
     // Losing the aircraft moves the next bonus on.
     df::bonus_threshold += df::bonus_step;
     // A score already past the new threshold sets it 1000 above that score.
-    // The DOS program read the next player's score here (past the table for
+    // Mended: the DOS program read the next player's score here (past the table for
     // the eighth player): the player's own is meant, as the bonus check reads.
     int value = df::bonus_threshold;
     const int own = df::player_scores[df::current_player];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing the aircraft, its flames and the debris of a crash. Everything goes
 // through the frame's sprite queue at screen positions.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small PNG encoder for the screen snapshots and the icons: 8-bit RGB(A), one IDAT chunk,
 // deflate with the fixed Huffman codes and a greedy match finder. Good enough
 // for screens of flat colours; no library needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound Blaster effect mixer and CD music.
 #include "sound.h"
 
@@ -46,7 +47,8 @@ void silence(MixChannel& c)
 }
 
 // The DOS mixer divided 40000 by the rate parameter in 16-bit arithmetic and
-// kept the low four bits as the step. A parameter of 0 was a divide fault.
+// kept the low four bits as the step. Kept: a parameter of 0 was a divide
+// fault, and it still stops the game with that message.
 int32_t mixer_step(unsigned rate, const char* where)
 {
     const auto r16 = static_cast<uint16_t>(rate);
@@ -59,7 +61,7 @@ int32_t mixer_step(unsigned rate, const char* where)
     return static_cast<uint16_t>(40000u / r16) & 0xF;
 }
 
-// The DOS program wrote past its four channels for any other number; the
+// Mended: the DOS program wrote past its four channels for any other number; the
 // callers only ever pass 0 to 3, and above 3 the game's own rule was "3".
 int channel_index(int channel)
 {
@@ -219,7 +221,8 @@ void Sound_SetFreq(int channel, int freq_hz)
     if (sound_ready()) Mixer_SetRate(channel, Sfx_RateParam(freq_hz));
 }
 
-// The DOS program's volume call was empty: volumes are fixed when an effect starts.
+// Kept empty and uncalled: the DOS program's volume call was empty; volumes
+// are fixed when an effect starts.
 void Sound_SetVolume(int, int) {}
 
 void Mixer_SetChannel(int channel, const uint8_t* data, uint32_t end, uint32_t loop, int shift,
@@ -259,3 +262,16 @@ void CD_Stop()
 {
     if (df::cd_music_on != 0) host_music_stop();
 }
+
+namespace {
+
+// A fatal stop ends the CD music and, when effects are on, the sound.
+void stop_on_fatal()
+{
+    CD_Stop();
+    if (df::effects_on != 0) Sound_Shutdown();
+}
+
+[[maybe_unused]] const bool g_stop_on_fatal_registered = (Platform_AtFatal(stop_on_fatal), true);
+
+}  // namespace

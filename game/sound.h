@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sound Blaster effect mixer and CD music.
 //
 // The DOS program mixed its effects itself: four 8-bit voices stepped through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The friendly aircraft and the mission's passenger; the tanker is in
 // support_tanker.cpp.
 //
@@ -26,10 +27,6 @@
 namespace {
 
 // Image words that other areas named first; these are their meanings here.
-constexpr auto& walker_step = df::rack_load_taken;      // scratch: 1 until the passenger has moved this frame
-constexpr auto& walker_walking = df::walker_ride_convoy;
-constexpr auto& walker_base_kind = df::walker_ride_kind;
-constexpr auto& walker_vehicle = df::walker_stop;       // element 0: the convoy vehicle it rides
 
 constexpr int k_projectile_room = 21;   // the projectile table's slots
 constexpr int k_bomb = 13;              // the weapon the B52 and the raid bomber drop
@@ -437,7 +434,7 @@ void draw_walker()
     }
     const int kind = df::walker_kind;
     const int frame = df::walker_frame;
-    const int walking = walker_walking;
+    const int walking = df::walker_walking;
     const int sprite = frame >= 3 && kind != 205 && walking != 0 ? frame + k_walker_stride
                                                                  : std::min<int>(frame, 3 * walking) + kind % 500;
     queue_at_world(wx, wy, sprite);
@@ -446,10 +443,10 @@ void draw_walker()
     const int feet = wy - cam_y() + df::scroll_y;
     if (Video_ReadPixel(column, std::min<int>(feet + 1, 191), df::draw_page_base) != 0) {
         df::walker_y = std::min<int>(wy + 1, 1000);
-        walker_step = 0;
+        df::walker_step = 0;
     } else if (Video_ReadPixel(column, feet, df::draw_page_base) != 0) {
         df::walker_y = wy - 1;
-        walker_step = 0;
+        df::walker_step = 0;
     }
 }
 
@@ -459,7 +456,7 @@ bool ride()
 {
     const int kind = df::walker_kind;
     if (kind < 501 || kind > 999) return true;
-    const int v = walker_vehicle[0];
+    const int v = df::walker_vehicle[0];
     if (v < 0 || v >= CONVOY_CAPACITY) return true;   // no such vehicle: it stays where it is
     const int vx = df::convoy_x[v];
     if (vx < 0) {
@@ -528,10 +525,10 @@ void pick_up()
 // unless it has already moved with the ground.
 void approach()
 {
-    if (walker_walking != 1) return;
+    if (df::walker_walking != 1) return;
     df::walker_frame = std::max<int>(df::walker_frame, 3);
-    df::walker_x += Sign(player_x() - df::walker_x) * walker_step;
-    walker_step = 0;
+    df::walker_x += Sign(player_x() - df::walker_x) * df::walker_step;
+    df::walker_step = 0;
 }
 
 void reach()
@@ -564,14 +561,14 @@ void reach()
 // Returns false when the pass ends here.
 bool walk_to_goal()
 {
-    const int walking = walker_walking;
+    const int walking = df::walker_walking;
     if (walking == 0) df::walker_frame = 0;
     if (walking == 1 && df::walker_kind == 205) df::walker_frame = 0;
     const int goal = df::walker_goal_x;
     if (goal == 0 || goal == df::walker_x) return true;
-    if (walking != 0) df::walker_x += Sign(goal - df::walker_x) * walker_step;
+    if (walking != 0) df::walker_x += Sign(goal - df::walker_x) * df::walker_step;
     df::walker_col = df::walker_x / 16;
-    df::walker_kind = walker_base_kind % 500;
+    df::walker_kind = df::walker_base_kind % 500;
     df::walker_frame = std::max<int>(df::walker_frame, 3);
     if (df::walker_x == goal) df::walker_goal_x = 0;
     df::loop_index = Map_GetTileAttr(df::walker_x / 16, k_bottom_row, 0);
@@ -588,7 +585,7 @@ bool walk_to_goal()
 
 void animate_walker()
 {
-    if (walker_walking == 0 && df::walker_kind != 205) return;
+    if (df::walker_walking == 0 && df::walker_kind != 205) return;
     const int f = df::walker_frame;
     if (f >= 3) {
         df::walker_frame = Clamp(7 - f, 3, 4);
@@ -603,7 +600,7 @@ void animate_walker()
 void passenger()
 {
     if (df::walker_col == 0 || df::walker_kind > 999 || df::camera_y < 1) return;
-    walker_step = 1;
+    df::walker_step = 1;
     draw_walker();
     if (!ride()) return;   // lost with its vehicle: nothing is left to rescue
     winch();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The friendly aircraft around the player: the glider's tow plane, the
 // transport, the B52, the ground force, the raid bomber, the rescue
 // passenger, and the tanker with its refuelling hose.

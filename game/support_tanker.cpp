@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tanker and air-to-air refuelling.
 //
 // The tanker is the transport's airframe flying a slow pass from right to

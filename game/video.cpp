@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Emulated VGA: the Mode X card in software, the frame composer and the
 // drawing primitives of the game.
 #include "video.h"
@@ -314,8 +315,11 @@ void Video_SetModeX()
     crtc = {0, 0, VGA_SPLIT_NONE};
 }
 
+// Kept empty: the DOS program went back to text mode here; the window simply
+// closes with the host.
 void Video_SetTextMode() {}
 
+// Kept empty and uncalled: the DOS program had this plane select; nothing calls it.
 void Video_SelectPlane(int) {}
 
 int Video_WaitVSync()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Emulated VGA: Mode X memory, CRTC, DAC, the frame composer and the drawing primitives.
 //
 // The DOS program drew into a VGA card in unchained 320 x 240 mode (Mode X):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Palette effects: the timed fades between screens, the lightning flash and
 // the colour cycle run by the page flip, and the night palette.
 //

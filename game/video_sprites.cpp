@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sprites: the bank loaded at start, the table of sprite records, the three
 // blits into video memory and the queue that the mission frame draws.
 //

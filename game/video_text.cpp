@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text: the small (5-line) and big (9-line) bitmap fonts loaded from the game
 // folder, and the 3 x 5 digit font kept in the image for counters.
 //
@@ -137,7 +138,7 @@ void walk_text(const char* order, int x, int y, const char* text, int line, int 
 
 // The buffers of the last Fonts_Load. The flag that should keep the fonts
 // from one game to the next is cleared at start-up, so every new game's menu
-// loads them again, each time into new buffers; the old pair is given back
+// loads them again, each time into new buffers. Mended: the old pair is given back
 // rather than lost (the DOS program lost 12 KB or so per game).
 namespace {
 uint8_t* s_loaded_small = nullptr;

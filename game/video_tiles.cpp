@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tile background and the parallax backdrop.
 //
 // Every mission frame redraws the back page from the map: a window of 24 x 13

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Guns and weapon release: the gun, the two racks, the per-type release
 // operations, the dispensers and the weapon keys of the frame.
 #include "weapons.h"
@@ -18,17 +19,8 @@
 namespace {
 
 // Launch velocity per quarter direction; the vertical one in pairs (aeroplane, helicopter).
-constexpr auto& launch_vx_table = df::dir_dx2_table;
-constexpr auto& launch_vy_table = df::dir_dy2_pairs;
 // Where a gun burst starts, the side of the last tracer, the raid words of an aero contest.
-constexpr auto& burst_x = df::menu_word_65264;
-constexpr auto& burst_y = df::menu_word_65272;
-constexpr auto& tracer_side = df::coarse_angle;
-constexpr auto& gun_range = df::menu_word_66708;
-constexpr auto& empty_gun_warned = df::briefing_word_65860;
 // The helicopter's gun directions, per composite sprite.
-constexpr auto& heli_gun_dx = df::game_data_pairs_a;
-constexpr auto& heli_gun_dy = df::game_data_pairs_b;
 
 constexpr int TYPE_ROCKET = 1, TYPE_GUIDED = 2, TYPE_PHOTO = 4, TYPE_DROP_TANK = 5, TYPE_JP233 = 8,
               TYPE_GUN_POD = 9, TYPE_COMMANDO = 10, TYPE_PORCUPINE = 11, TYPE_FLARES = 12;
@@ -42,8 +34,8 @@ int rack_id(int side)
     const int w = df::rack_weapon[side];
     return Weapon_Valid(w) ? w : -1;
 }
-int weapon_type(int w) { return weapon_table::numbers[6 * w]; }
-int weapon_param(int w, int k) { return weapon_table::numbers[6 * w + k]; }
+int weapon_type(int w) { return df::weapon_numbers[6 * w]; }
+int weapon_param(int w, int k) { return df::weapon_numbers[6 * w + k]; }
 int current_weapon() { return rack_id(df::fire_side); }
 
 // The quarter direction of the aircraft, the index of the launch tables.
@@ -65,7 +57,7 @@ void take_weapon_params(int s, int w, int kind)
 void count_projectile() { df::projectile_count = std::min(df::projectile_count + 1, PROJECTILE_SLOTS); }
 
 // A released weapon falls with the aircraft's speed plus the weapon's push.
-int drop_vx(int w) { return Sign(df::launch_vx) * Clamp(std::abs(df::player_vx / 2) + weapon_table::burn[w], 0, 12); }
+int drop_vx(int w) { return Sign(df::launch_vx) * Clamp(std::abs(df::player_vx / 2) + df::weapon_burn[w], 0, 12); }
 
 void redraw_rack_count(int side)
 {
@@ -202,12 +194,12 @@ void gun_tracer(int dh)
     const bool flags = df::tracer_all > 0 || df::tracer_extra > 0;
     if ((ammo & 3) == 0 && !flags) return;
     const int c = (ammo & 3) != 0 && flags ? ((ammo & 1) ? -1 : 1) : 1;
-    tracer_side = c;
+    df::tracer_side = c;
     int tdx = df::dir_dx16_table[dh], tdy = df::dir_dy16_table[dh];
     if (df::helicopter) {
-        const int hs = Clamp(df::heli_sprite, 0, int(heli_gun_dx.count) - 1);
-        tdx = heli_gun_dx[hs];
-        tdy = heli_gun_dy[hs];
+        const int hs = Clamp(df::heli_sprite, 0, int(df::heli_gun_dx.count) - 1);
+        tdx = df::heli_gun_dx[hs];
+        tdy = df::heli_gun_dy[hs];
     }
     const int u = tdx / 2 + df::scroll_dx / 8;
     const int v = tdy / 2 + df::scroll_dy / 8;
@@ -223,17 +215,17 @@ void gun_tracer(int dh)
 
 void gun_ground_burst(int dh, int b)
 {
-    burst_x = player_x();
-    burst_y = player_y();
+    df::burst_x = player_x();
+    df::burst_y = player_y();
     int vx = df::dir_vx_table[dh], vy = df::dir_vy_table[dh];
     if (df::helicopter) {
-        const int hs = Clamp(df::heli_sprite, 0, int(heli_gun_dx.count) - 1);
-        vx = heli_gun_dx[hs];
-        vy = heli_gun_dy[hs];
+        const int hs = Clamp(df::heli_sprite, 0, int(df::heli_gun_dx.count) - 1);
+        vx = df::heli_gun_dx[hs];
+        vy = df::heli_gun_dy[hs];
     }
-    const int dx = vx * gun_range / 10;
-    const int dy = vy * gun_range / 3 + 4096;
-    df::gun_hit_attr = Ray_Trace(burst_x - 12, burst_y, dx, dy);
+    const int dx = vx * df::gun_range / 10;
+    const int dy = vy * df::gun_range / 3 + 4096;
+    df::gun_hit_attr = Ray_Trace(df::burst_x - 12, df::burst_y, dx, dy);
     if (df::gun_hit_attr > 126) {
         const int v = 3 * b + 3;
         Explosion_Damage(Ray_HitX(), Ray_HitY(), 0, 0, 2 * v, 2 * v);
@@ -361,9 +353,9 @@ void Player_Weapons()
     if (df::gun_pod_firing) return;
     df::gun_ammo -= 2 * df::gun_barrels + 1;
     df::gun_heat = df::gun_heat + 2 * df::gun_barrels < 39 ? df::gun_heat + 2 * df::gun_barrels : 40;
-    if (df::gun_ammo <= 0 && enemy_aircraft_near() && df::difficulty > 0 && empty_gun_warned == 0) {
+    if (df::gun_ammo <= 0 && enemy_aircraft_near() && df::difficulty > 0 && df::empty_gun_warned == 0) {
         Sfx_Play(25, 8000, 63, player_x());
-        empty_gun_warned = 1;
+        df::empty_gun_warned = 1;
     }
 }
 
@@ -379,8 +371,8 @@ void Weapon_Fire()
     const int q = quarter_dir();
     df::launch_y = player_y() + 4 * df::fire_first;
     df::launch_x = player_x();
-    df::launch_vx = launch_vx_table[q];
-    df::launch_vy = launch_vy_table[2 * q + (df::helicopter ? 1 : 0)];
+    df::launch_vx = df::launch_vx_table[q];
+    df::launch_vy = df::launch_vy_table[2 * q + (df::helicopter ? 1 : 0)];
     df::launch_sound = 0;
     df::column_trigger = 0;
     // A slot keeps its lock word from the projectile it last held; only a
@@ -401,7 +393,7 @@ void Weapon_Fire()
     default: Weapon_LaunchBallistic(); break;
     }
     if (type != TYPE_JP233 && type != TYPE_PORCUPINE && df::column_trigger != 0) return;
-    // A drop tank still held on its rack weighs what it did: the DOS program
+    // Mended: a drop tank still held on its rack weighs what it did; the DOS program
     // took the weight off at each of the ten calls before the tank left, and
     // the aircraft flew lighter and lighter while the key was held.
     const bool tank_held = type == TYPE_DROP_TANK && df::tank_hold < 10;
@@ -474,7 +466,7 @@ void Weapon_FireRocket()
     Projectile_Init();
     df::proj_vx[s] = 32 * Sign(df::launch_vx);
     df::proj_vy[s] = Sign(df::launch_vy) >= 0 ? 32 * Sign(df::launch_vy) : 0;
-    // Level to the left comes out as frame 8, the rocket sprite after 7;
+    // Kept: level to the left comes out as frame 8, the rocket sprite after 7;
     // guidance reads frames modulo 8.
     const int frame = dh / 2 - 8;
     df::proj_frame[s] = frame < 0 ? 8 : frame;
@@ -504,7 +496,7 @@ void Weapon_FireGuided()
         // is taken by the next release. A dispenser does not look at the
         // word and lets the missile go without a lock.
         const int a = rack_id(0), b = rack_id(1);
-        const int burn = std::max(a >= 0 ? int(weapon_table::burn[a]) : 0, b >= 0 ? int(weapon_table::burn[b]) : 0);
+        const int burn = std::max(a >= 0 ? int(df::weapon_burn[a]) : 0, b >= 0 ? int(df::weapon_burn[b]) : 0);
         if (df::locked_target < 0 || df::lock_distance > std::max(640, 32 * burn)) df::column_trigger = 1;
         if (guidance == 0) df::proj_lock[s] = df::locked_target + 1;
     }
@@ -513,9 +505,9 @@ void Weapon_FireGuided()
     Sfx_Play(8, 4000, 63, player_x());
     if (weapon_param(w, 1) != 0) {
         df::proj_vy[s] = 2;
-        df::proj_vx[s] = Sign(df::launch_vx) * Clamp(std::abs(df::launch_vx) + weapon_table::burn[w], 0, 16);
+        df::proj_vx[s] = Sign(df::launch_vx) * Clamp(std::abs(df::launch_vx) + df::weapon_burn[w], 0, 16);
     } else {
-        // Launched nose up it starts level. The DOS program left vy alone
+        // Launched nose up it starts level. Mended: the DOS program left vy alone
         // then, and the missile flew off with whatever the slot's last
         // projectile had.
         df::proj_vy[s] = std::max(Sign(df::launch_vy), 0);
@@ -607,9 +599,9 @@ void dispense(int armed, int porcupine)
     df::follow_target = -1;
     const int q = quarter_dir();
     const int spread = Rand(4);
-    df::launch_vx = launch_vx_table[q] + spread - Rand(4);
+    df::launch_vx = df::launch_vx_table[q] + spread - Rand(4);
     const int drop = Rand(2);
-    df::launch_vy = drop + launch_vy_table[2 * q + (df::helicopter ? 1 : 0)];
+    df::launch_vy = drop + df::launch_vy_table[2 * q + (df::helicopter ? 1 : 0)];
     if (df::eject_state == 0) {
         df::launch_x = player_x();
         df::launch_y = player_y();
@@ -655,7 +647,7 @@ void Weapons_FrameDispensers()
 
 void Weapons_Keys()
 {
-    // The once-per-frame release latch opens again at every weapon-key step:
+    // Mended: the once-per-frame release latch opens again at every weapon-key step:
     // a photo, a guided shot, an armed dispenser or a marker weapon holds back
     // only the second release of its own key press.
     df::released_this_frame = 0;

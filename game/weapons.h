@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The player's weapons and what they leave in the air: guns, racks,
 // projectiles, explosions, bullets, particles, flares and the flame gun.
 #pragma once
@@ -5,14 +6,6 @@
 #include "dseg_fields.h"
 
 // --- guns and weapon release ---
-// The weapon table under the names the weapon code gives it: six words per
-// weapon id (the type, then p1..p5) and the per-id figures.
-namespace weapon_table {
-inline constexpr auto& numbers = df::weapon_columns;
-inline constexpr auto& blast_w = df::weapon_column_a;
-inline constexpr auto& blast_h = df::weapon_column_b;
-inline constexpr auto& burn = df::weapon_column_c;
-}  // namespace weapon_table
 // True for a weapon id inside the weapon tables.
 bool Weapon_Valid(int w);
 // The gun, each frame while fire is held and the aircraft may shoot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Explosions and blast damage; bullets, particles, flares and the flame gun.
 #include "weapons.h"
 
@@ -42,7 +43,7 @@ int count_within(int count, int capacity) { return count < 0 ? 0 : (count > capa
 
 
 // A draw whose range comes from a blast strength. Strengths -15 to -8 (and a
-// few other negative figures) give Rand(-1), a division by zero that stopped
+// few other negative figures) give Rand(-1). Mended: a division by zero stopped
 // the DOS program whenever such a weapon burst near something; the range
 // counts as 0 instead: no draw, result 0.
 int blast_rand(int n) { return n == -1 ? 0 : Rand(n); }
@@ -306,8 +307,8 @@ void flare_remove(int k, int last)
 
 // --- explosions -------------------------------------------------------------
 
-// A blast wears down the map, the enemy's guns, vehicles and aircraft and the
-// base, never the player's own aircraft: the game has no splash damage on the
+// Kept: a blast wears down the map, the enemy's guns, vehicles and aircraft
+// and the base, never the player's own aircraft: the game has no splash damage on the
 // player, whose armour only enemy fire wears (shells, missiles, flak).
 void Explosion_Damage(int x, int y, int vx, int vy, int w, int h)
 {
@@ -446,6 +447,7 @@ void Particles_Update(int camera_x, int camera_y)
     df::particle_count = count;
 }
 
+// Kept empty and uncalled: the DOS program's empty particle routine.
 void Particles_Nop() {}
 
 // --- flares -----------------------------------------------------------------
@@ -465,7 +467,7 @@ void Flare_Release()
     df::flares_active = k + 1;
 }
 
-// The DOS program added the rack's flare to the stock before releasing it
+// Mended: the DOS program added the rack's flare to the stock before releasing it
 // from there, so a release refused with two flares up left the stock one
 // higher on every press. The stock is lent only when the flare can go.
 void Flare_ReleaseFromRack()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Projectiles in flight and their guidance: the 21-slot table, the move in
 // steps of at most 16 pixels against the map, detonation and removal.
 #include "weapons.h"
@@ -15,19 +16,10 @@
 namespace {
 
 // Sprite of frame 0 per projectile kind.
-constexpr auto& proj_sprite_base = df::flight_sixteen;
 // A 3 x 3 table of i16 by (want_dx, want_dy), each -1..1: twice the 8-direction frame.
-constexpr auto& dir8_table = df::flight_nine;
 // Scratch words shared with other routines of the frame.
-constexpr auto& wanted_frame = df::shake;
-constexpr auto& lock_slot = df::engine_type_base;
-constexpr auto& scratch_counter = df::replace_sprite_number;
 // Sprite numbers of a cruise missile by climb, for flight to the left and to the right.
-constexpr auto& climb_left = df::game_data_five_a;
-constexpr auto& climb_right = df::game_data_five_b;
 // The commando's fall: sprite per frame from frame 10, and the swaying canopy.
-constexpr auto& commando_fall_sprites = df::pilot_sprites;
-constexpr auto& canopy_sprites = df::sway_sprites;
 
 // Words of the mission record: the target area's first and last columns, the
 // area target switch, the low-level switch and the cruise missile's column.
@@ -45,7 +37,7 @@ int frame8() { return df::cur_frame & 7; }
 
 int sprite_base(int kind)
 {
-    return kind >= 0 && kind < int(proj_sprite_base.count) ? int(proj_sprite_base[kind]) : 0;
+    return kind >= 0 && kind < int(df::proj_sprite_base.count) ? int(df::proj_sprite_base[kind]) : 0;
 }
 
 // Ground row of a map column (clamped to the map).
@@ -110,7 +102,7 @@ void load_slot(int s)
     df::cur_trail = df::proj_trail[s];
     df::cur_ground_mode = df::proj_ground_mode[s];
     df::cur_airburst = df::proj_airburst[s];
-    // Only what this projectile probes on its own way down counts as ground
+    // Mended: only what this projectile probes on its own way down counts as ground
     // under it (an older probe left here would burst it in mid-air).
     df::cur_tile = 0;
 }
@@ -184,7 +176,7 @@ bool draw(int s)
     } else {
         sprite = df::cur_frame + sprite_base(df::cur_kind);
         if (sprite < 50) sprite = 112;
-        scratch_counter = sprite;
+        df::scratch_counter = sprite;
     }
     Sprite_Queue(x - df::camera_x, y - df::camera_y, sprite);
     return true;
@@ -336,7 +328,7 @@ void terrain_following(int s)
     df::cur_vx = Sign(dx) * std::min(std::abs(dx), df::cur_speed / 2);
     df::cur_vy = Sign(dy) * std::min(std::abs(dy), 18 * df::on_target + 4);
     const int climb = 2 + Clamp(df::cur_vy / 16, -2, 2);
-    const int sprite = df::cur_vx < 1 ? climb_left[climb] : climb_right[climb];
+    const int sprite = df::cur_vx < 1 ? df::climb_left[climb] : df::climb_right[climb];
     df::cur_frame = sprite - sprite_base(df::cur_kind);
 }
 
@@ -407,8 +399,8 @@ void commando_frame(int s)
     if (frame <= 16 && df::cur_y > 128) df::cur_frame = frame + 1;
     const int f = std::min<int>(df::cur_frame, 17);
     df::cur_vy = std::min<int>(df::cur_vy + 1, f == 17 ? 4 : 16);
-    int sprite = commando_fall_sprites[f - 10];
-    if (sprite == 53) sprite = 53 + canopy_sprites[Clamp(df::blink_phase, 0, int(canopy_sprites.count) - 1)];
+    int sprite = df::commando_fall_sprites[f - 10];
+    if (sprite == 53) sprite = 53 + df::canopy_sprites[Clamp(df::blink_phase, 0, int(df::canopy_sprites.count) - 1)];
     if (f < 14) {
         sprite = 398 + df::parachute_counter / 2;
         df::parachute_counter = (df::parachute_counter + 1) & 7;
@@ -505,9 +497,9 @@ void Projectile_Init()
     const int s = Clamp(df::projectile_count, 0, PROJECTILE_SLOTS - 1);
     const int w = df::fire_side == 0 || df::fire_side == 1 ? int(df::rack_weapon[df::fire_side]) : -1;
     if (!Weapon_Valid(w)) return;
-    df::proj_blast_w[s] = weapon_table::blast_w[w];
-    df::proj_blast_h[s] = weapon_table::blast_h[w];
-    df::proj_burn[s] = weapon_table::burn[w];
+    df::proj_blast_w[s] = df::weapon_blast_w[w];
+    df::proj_blast_h[s] = df::weapon_blast_h[w];
+    df::proj_burn[s] = df::weapon_burn[w];
     df::proj_x[s] = df::launch_x;
     df::proj_y[s] = df::launch_y + 8;
 }
@@ -555,7 +547,7 @@ void Projectile_Steer()
         df::proj_target_x[s] = df::target_arrow_x - 8;
         df::proj_target_y[s] = df::target_arrow_y;
     } else {
-        // Nothing to remember without an arrow. The DOS program remembered
+        // Nothing to remember without an arrow. Mended: the DOS program remembered
         // (-8, 0) here, and a weapon launched before its target showed flew
         // off to the map's top-left corner once the arrow came up.
         df::aim_x = df::cur_x;
@@ -595,7 +587,7 @@ namespace {
 int wanted_direction()
 {
     const int dx = Clamp(df::want_dx, -1, 1), dy = Clamp(df::want_dy, -1, 1);
-    const int c = uint16_t(dir8_table[4 + 3 * dx + dy]) / 2;
+    const int c = uint16_t(df::dir8_table[4 + 3 * dx + dy]) / 2;
     return c;
 }
 
@@ -604,7 +596,7 @@ int wanted_direction()
 void step_frame()
 {
     const int c = wanted_direction();
-    wanted_frame = c == 0 ? 8 : c;
+    df::wanted_frame = c == 0 ? 8 : c;
     const int f = frame8();
     int next;
     if (f <= 2) {
@@ -639,7 +631,7 @@ void Projectile_HomeAir()
     if (df::enemy_air_active <= 0 && df::raid_active == 0 && df::ground_unit_count <= 0) return;
     if (!alive() || df::proj_kind[s] == 0) return;
     const int k = df::proj_lock[s] - 1;
-    lock_slot = k;
+    df::lock_slot = k;
     int tx, ty;
     if (k == 1) {
         df::proj_lock[s] = df::locked_target >= 0 ? df::locked_target + 1 : 4 * df::setup_word_67428 + 1;
@@ -666,7 +658,7 @@ void Projectile_HomeAir()
     df::want_dx = Sign(tx - df::cur_x);
     df::want_dy = Sign(ty - df::cur_y);
     const int t = wanted_direction();
-    wanted_frame = t;
+    df::wanted_frame = t;
     int f = frame8();
     const int d = t - f;
     if ((d >= 1 && d <= 3) || d <= -5) ++f;
@@ -700,20 +692,20 @@ void Projectile_LgbCluster()
     const int x = df::cur_x, y = df::cur_y;
     for (int b = 0; b < 6; ++b) {
         const int n = Clamp(df::projectile_count, 0, PROJECTILE_SLOTS - 1);
-        df::proj_blast_w[n] = weapon_table::blast_w[c];
-        df::proj_blast_h[n] = weapon_table::blast_h[c];
-        df::proj_burn[n] = weapon_table::burn[c];
+        df::proj_blast_w[n] = df::weapon_blast_w[c];
+        df::proj_blast_h[n] = df::weapon_blast_h[c];
+        df::proj_burn[n] = df::weapon_burn[c];
         const int ox = Rand(16);
         df::proj_x[n] = x + (ox - Rand(16));
         const int oy = Rand(16);
         df::proj_y[n] = y + (oy - Rand(16));
         df::proj_frame[n] = 0;
-        df::proj_kind[n] = weapon_table::numbers[6 * c];
-        df::proj_arm[n] = weapon_table::numbers[6 * c + 1];
-        df::proj_trail[n] = weapon_table::numbers[6 * c + 2];
-        df::proj_guidance[n] = weapon_table::numbers[6 * c + 3];
-        df::proj_airburst[n] = weapon_table::numbers[6 * c + 4];
-        df::proj_ground_mode[n] = weapon_table::numbers[6 * c + 5];
+        df::proj_kind[n] = df::weapon_numbers[6 * c];
+        df::proj_arm[n] = df::weapon_numbers[6 * c + 1];
+        df::proj_trail[n] = df::weapon_numbers[6 * c + 2];
+        df::proj_guidance[n] = df::weapon_numbers[6 * c + 3];
+        df::proj_airburst[n] = df::weapon_numbers[6 * c + 4];
+        df::proj_ground_mode[n] = df::weapon_numbers[6 * c + 5];
         df::proj_vx[n] = clamp_reroll(df::cur_vx, 8);
         df::proj_vy[n] = clamp_reroll(df::cur_vy, 4);
         // Mended: a bomblet remembers no target and holds no lock; what its
@@ -723,14 +715,14 @@ void Projectile_LgbCluster()
         df::proj_lock[n] = 0;
         df::projectile_count = std::min(df::projectile_count + 1, 20);
     }
-    df::cur_kind = weapon_table::numbers[6 * c];
-    df::cur_arm = weapon_table::numbers[6 * c + 1];
-    df::cur_trail = weapon_table::numbers[6 * c + 2];
-    df::cur_guidance = weapon_table::numbers[6 * c + 3];
-    df::cur_airburst = weapon_table::numbers[6 * c + 4];
-    df::cur_ground_mode = weapon_table::numbers[6 * c + 5];
-    df::proj_blast_w[s] = weapon_table::blast_w[c];
-    df::proj_blast_h[s] = weapon_table::blast_h[c];
+    df::cur_kind = df::weapon_numbers[6 * c];
+    df::cur_arm = df::weapon_numbers[6 * c + 1];
+    df::cur_trail = df::weapon_numbers[6 * c + 2];
+    df::cur_guidance = df::weapon_numbers[6 * c + 3];
+    df::cur_airburst = df::weapon_numbers[6 * c + 4];
+    df::cur_ground_mode = df::weapon_numbers[6 * c + 5];
+    df::proj_blast_w[s] = df::weapon_blast_w[c];
+    df::proj_blast_h[s] = df::weapon_blast_h[c];
     df::cur_frame = 0;
 }
 
@@ -749,7 +741,7 @@ void cruise_terrain()
     const int dir = Sign(df::aim_x - df::cur_x);
     int lowest = 59;
     for (int a = 2; a <= 5; ++a) {
-        scratch_counter = a;
+        df::scratch_counter = a;
         lowest = std::min(lowest, Clamp(ground_row(df::cur_x / 16 + a * dir) - 4, 0, 63));
     }
     df::on_target = lowest;

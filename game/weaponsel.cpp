@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The weapon screen (rearming at the base): the grid of the stores, the two
 // racks, picks that alternate between the racks, page turning, and the two
 // ways out. Loads shown here are previews; the stores are debited only by
@@ -17,8 +18,6 @@
 namespace {
 
 // Image words that serve this screen under the names other routines give them.
-constexpr auto info_weapon = df::briefing_fit;             // 65348: weapon of the information line
-constexpr auto select_word_64024 = df::menu_word_64024;
 
 constexpr int k_pages = 4;
 constexpr int k_page_zone = 23;
@@ -155,7 +154,7 @@ void pick_weapon(int zone)
     if (df::ctl_rack_right) df::fire_side = 1;
     const int side = df::fire_side == 1 ? 1 : 0;
     const int v = zone + df::plane_page * WEAPONSEL_PER_PAGE;
-    // A cell past the list's count is drawn empty and takes no pick, whatever
+    // Mended: a cell past the list's count is drawn empty and takes no pick, whatever
     // its icon word says (the DOS program took the list's last record there,
     // or a record outside the tables when the count was out of range).
     if (!weapon_shown(v - 1)) return;
@@ -166,7 +165,7 @@ void pick_weapon(int zone)
     if (df::rack_weapon[other] == w)
         extra = idiv_rz(df::rack_load[other], df::weapon_units[w], "WeaponSelect_Screen");
     df::rack_load[side] = preview_load(side, w, extra);
-    info_weapon = w;
+    df::info_weapon = w;
     df::fire_side = side;
     WeaponSelect_DrawInfo();
     df::fire_side = 1 - side;
@@ -294,7 +293,7 @@ void WeaponSelect_DrawCounts()
 
 void WeaponSelect_DrawInfo()
 {
-    const int w = info_weapon;
+    const int w = df::info_weapon;
     if (!valid_weapon(w)) return;
     const int stock = df::weapon_stock[w];
     std::string text = df::weapon_descriptions[w];
@@ -339,6 +338,6 @@ void WeaponSelect_Screen()
     Mission_ResetState();
     df::fog_pending = 0;
     Pal_Fade(0, 256, 0, 32);
-    select_word_64024 = 176;
+    df::menu_word_64024 = 176;
     df::night_start_pending = 1;
 }

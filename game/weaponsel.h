@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The weapon screen, shown when the service truck reaches the parked aircraft
 // on its home base: the base's stores as a grid of 16 weapons a page, the two
 // racks with their loads and weights, and an information line about the

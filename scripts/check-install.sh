@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package (scripts/package.sh) and checks what it installs:
 # the files where the desktop entry and the metainfo say, both files valid, the
 # manual pages without warnings, the installed launcher starting the installed

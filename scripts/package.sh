@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package into build-pkg/: talonvane_VERSION_ARCH.deb, in Release as
 # packagers build (CI's Release build: every build type must build warning-free).
 # Installs what is missing first, as the other scripts do.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, builds, and starts the launcher. Arguments go to Talonvane.
 # The programs land in build/bin: Talonvane, rzport beside it, make_demo_game and make_menu_game.
 set -euo pipefail

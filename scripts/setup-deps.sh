@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs everything the two programs and their tests need on Debian 12.
 # Idempotent: a second run checks and returns in seconds.
 set -euo pipefail

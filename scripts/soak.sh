@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Chaos games under AddressSanitizer, UBSan and the leak checker:
 #   scripts/soak.sh [N] [SECONDS]
 # N games (default 8) of SECONDS virtual seconds each (default 320) on the demo

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs what is missing, builds with tests and runs the whole suite.
 # RZ_SANITIZE=1 adds a second build with AddressSanitizer and UBSan and runs the suite there too.
 set -euo pipefail

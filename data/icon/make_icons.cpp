@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the desktop icons from the project's icon picture: OUTDIR/NNxNN/talonvane.png
 // (nearest-pixel enlargements, as the picture is pixel art) and OUTDIR/scalable/talonvane.svg
 // (one square a run of pixels).

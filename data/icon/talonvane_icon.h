@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project's icon: a jet seen from above over a runway, 32 x 32 pixels in
 // the blocky style of the game's era. One picture for the game window, the
 // launcher and the desktop files (PNGs and an SVG made from it at build time).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game under a fuzzer: the demo game folder in a temporary folder, the
 // host headless on the virtual clock in fast-forward, the image loaded from
 // the folder's executable as the game's main routine loads it. Each input

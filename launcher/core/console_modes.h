@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The launcher's console modes, for checks without windows:
 //   --selftest-cfg PATH   reads RZ.CFG, prints it, writes it back and compares
 //   --rip CUE FOLDER      rips the CD music of a cue sheet into FOLDER

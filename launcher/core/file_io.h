@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small file helpers shared by the configuration model and the ripper. Paths
 // are UTF-8 text.
 #pragma once

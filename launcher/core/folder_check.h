@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The game folder check: does the folder hold the game, where are RZ.CFG and
 // the music, and the texts and enabled states of the main page that follow.
 #pragma once

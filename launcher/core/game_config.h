@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RZ.CFG, the game's own settings file, as the DOS set-up program wrote it:
 // 30 little-endian 16-bit words with no header. Key words hold set-1 make
 // codes of the PC keyboard.

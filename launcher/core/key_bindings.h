@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key bindings page's rules without its windows: which set-1 scancode a
 // key press gives, which keys two actions share, and how a key is rebound
 // with swaps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting the game: rzport runs as an independent process with an argument
 // vector built from the launcher's settings. The launcher neither waits for
 // it nor watches it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Gamepad page's model: what each button of a standard gamepad does in
 // the game, and the stick's dead zone, kept in the settings in a form of our
 // own and handed to rzport as --pad-map.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Path helpers that follow the toolkit's file-name rules (wxFileName), so the
 // launcher compares and shows paths the way its windows do. UTF-8 text.
 #pragma once

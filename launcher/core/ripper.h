@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The CD music ripper: a cue sheet names raw images of 2,352-byte sectors
 // (588 stereo frames of 16-bit samples at 44,100 Hz, exactly as the CD holds
 // them), either one image for the whole disc or one per track; every AUDIO

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The launcher's own settings: settings.ini in the folder "Talonvane" of the
 // user's configuration folder, an INI file with the groups Game and Windows.
 // Every change set (one write, or the writes made while a ChangeSet lives)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Between the launcher's UTF-8 std::string and the toolkit's wxString.
 #pragma once
 

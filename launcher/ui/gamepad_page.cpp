@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Gamepad page of the main window: what each button of the first gamepad
 // does in the game, and the stick's dead zone.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key bindings page of the main window and its key dialog.
 #include "key_page.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key dialog of the key bindings page: waits for one key press and turns
 // it into the PC keyboard scancode that RZ.CFG stores.
 #pragma once

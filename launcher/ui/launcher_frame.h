@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The launcher's only top-level window: the main page (game folder, program,
 // status, Rip and Play) and four settings pages reached from the menu, one
 // page at a time. Each settings page is applied or cancelled as a whole and

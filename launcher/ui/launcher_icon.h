@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The launcher's icon: the project's 32 x 32 picture of a jet over a runway.
 #pragma once
 

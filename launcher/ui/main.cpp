@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Talonvane, the launcher: the application object and the process entry.
 // The console modes (--selftest-cfg, --rip, --version) run without any window; anything
 // else starts the window.

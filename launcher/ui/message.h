@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every message box, question and file chooser of the launcher's windows goes
 // through these functions, so that the window tests can answer them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main page's "Rip CD music..." command: choose a cue sheet, ask before
 // replacing tracks, and rip with a progress dialog that can be cancelled.
 #include <wx/progdlg.h>

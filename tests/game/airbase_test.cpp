@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The home base's life: the service vehicles at the aircraft, the ground crew,
 // the runway repair, the losses of a raid on the base; the emplacement of an
 // ambush point, the bonuses, the rising tokens and the alien craft. Last, the
@@ -232,7 +233,7 @@ TEST_F(Base, ServiceTruckServesOncePerVisitWhenCalled)
     df::plane_chosen = 1;
     df::night_mission = 1;
     df::plane_flight_data[108] = 5;
-    df::save_byte_68064 = 2;   // armour bought with bonuses
+    df::armour_upgrade = 2;   // armour bought with bonuses
     df::armour = 1;
     for (int i = 0; i < 14; ++i) df::system_damage[i] = 1;
     df::fuel_leak = 3;
@@ -603,7 +604,7 @@ TEST_F(Base, BonusSpawnsAndTheThresholdsMoveOn)
 TEST_F(Base, BonusFallsUnderItsChuteThenLiesOnTheGround)
 {
     df::bonus_active = 3;
-    df::startup_ten[3] = 210;
+    df::bonus_sprites[3] = 210;
     df::bonus_x = 1100;
     df::bonus_y = 840;
     // 4 a frame until the chute is open past frame 2, then 3.
@@ -640,23 +641,23 @@ TEST_F(Base, EachBonusTypeDoesItsWorkWhenCollected)
         void (*before)();
         bool (*after)();
     } const cases[] = {
-        {1, {"msg 44"}, 44, [] { df::save_byte_68068 = 4; df::gun_ammo = 7; },
-         [] { return df::save_byte_68068 == 4 && df::gun_ammo == 107; }},
+        {1, {"msg 44"}, 44, [] { df::ammo_upgrade = 4; df::gun_ammo = 7; },
+         [] { return df::ammo_upgrade == 4 && df::gun_ammo == 107; }},
         {2, {"msg 45"}, 45, [] { df::extra_tanks = 1; df::fuel = 50; },
          [] { return df::extra_tanks == 2 && df::fuel == 1050; }},
         {3, {"msg 46"}, 46,
          [] {
              df::system_damage[4] = 1; df::fuel_leak = 2; df::plane_flight_data[108] = 6;
-             df::save_byte_68064 = 1; df::plane_flight_data[89] = 1; df::plane_flight_data[90] = 0;
+             df::armour_upgrade = 1; df::plane_flight_data[89] = 1; df::plane_flight_data[90] = 0;
          },
          [] {
              return df::system_damage[4] == 0 && df::fuel_leak == 0 && df::lamps_dirty == 1 && df::armour == 7 &&
                     df::fixed_gear == 1 && df::gear_down == 1;
          }},
-        {4, {"msg 47", "THERMALS"}, 47, [] { df::save_byte_66324 = 1; }, [] { return df::save_byte_66324 == 5; }},
+        {4, {"msg 47", "THERMALS"}, 47, [] { df::thermal_calls = 1; }, [] { return df::thermal_calls == 5; }},
         {5, {"msg 48"}, 48, [] {}, [] { return df::save_byte_67344 == 1; }},
-        {6, {"msg 49"}, 49, [] { df::save_byte_68064 = 2; df::armour = 3; },
-         [] { return df::save_byte_68064 == 3 && df::armour == 4; }},
+        {6, {"msg 49"}, 49, [] { df::armour_upgrade = 2; df::armour = 3; },
+         [] { return df::armour_upgrade == 3 && df::armour == 4; }},
         {7, {"msg 50"}, 50, [] { df::carry_over_missions = 4; }, [] { return df::carry_over_missions == 4; }},
         {8, {"msg 51"}, 51, [] { df::gun_power = 2; }, [] { return df::gun_power == 3; }},
         {9, {"msg 52"}, 52, [] {}, [] { return df::gun_accuracy_bonus == 1; }},

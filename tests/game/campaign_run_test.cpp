@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole campaign through rzport on the demo map, with a campaign of two
 // take-off-and-land missions, the second the last: the first flight is lost
 // (the pilot ejects over the sea of tiles and the aircraft crashes), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rzport's command line, the LZW dump's folder walk and paths in the game folder.
 #include <gtest/gtest.h>
 

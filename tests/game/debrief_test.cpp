@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The debriefing after a flight: which comment it picks (with the random
 // draws in the game's order), the score it credits, the end screen's picture,
 // the aero contest's score table, and a headless flight that crashes into

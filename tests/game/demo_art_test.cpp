@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a newcomer sees and hears of the demo game: the folder is the same
 // bytes every time, quick to write and small; its fonts cover every text it
 // prints; its tiles look like what their attributes make them; and headless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo game folder headless: every mission of each game mode is briefed,
 // set up and flown (full throttle, guns and racks) until the quit timer, and
 // random key scripts from the main menu end only by the timer or by quitting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The field catalogue: one name per offset, one offset per name, every field
 // inside the data object, and typed access that is little-endian and unaligned.
 #include <gtest/gtest.h>
@@ -20,6 +21,27 @@ TEST(FieldCatalogue, NamesAndOffsetsAreOneToOne)
         EXPECT_LE(f.offset + f.width, DSEG_OBJECT_SIZE) << f.name << " reaches past the object";
     }
     EXPECT_GT(names.size(), 300u);
+}
+
+// Two fields that share bytes must be declared as a view (RZ_VIEW), and every
+// declared view must really overlap: a table with a wrong count or a field
+// at a wrong offset shows here.
+TEST(FieldCatalogue, EveryOverlapIsADeclaredView)
+{
+    std::set<std::pair<std::string, std::string>> declared;
+    for (const df::FieldView& v : df::k_views) declared.emplace(v.inner, v.outer);
+    std::set<std::pair<std::string, std::string>> found;
+    for (const df::FieldInfo& a : df::k_fields)
+        for (const df::FieldInfo& b : df::k_fields) {
+            const bool a_first = a.offset < b.offset || (a.offset == b.offset && std::string(a.name) < b.name);
+            if (&a == &b || !a_first || b.offset >= a.offset + a.width) continue;
+            found.emplace(b.name, a.name);
+            EXPECT_TRUE(declared.count({b.name, a.name}))
+                << a.name << " (" << a.offset << ", " << a.width << " bytes) covers " << b.name << " at "
+                << b.offset << " with no RZ_VIEW(" << b.name << ", " << a.name << ") row";
+        }
+    for (const auto& [inner, outer] : declared)
+        EXPECT_TRUE(found.count({inner, outer})) << "RZ_VIEW(" << inner << ", " << outer << ") shares no bytes";
 }
 
 TEST(FieldCatalogue, ScalarsAreLittleEndianAndUnaligned)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The image loader: what a good executable gives, where each fixup kind
 // writes, the sites at page boundaries and object ends, and every reason a
 // file is refused.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Enemy aircraft: spawning, flight, the deciding aircraft's attacks, crashes,
 // kills and respawns, the lock marker and the attack warnings.
 #include <gtest/gtest.h>
@@ -58,9 +59,9 @@ protected:
         df::patrol_dy = -1;
         for (int t = 0; t <= 12; ++t) {
             const int w = weapon_of(t);
-            df::weapon_columns[6 * w] = t;
-            for (int k = 1; k <= 5; ++k) df::weapon_columns[6 * w + k] = 10 * t + k;
-            df::weapon_column_a[w] = 100;
+            df::weapon_numbers[6 * w] = t;
+            for (int k = 1; k <= 5; ++k) df::weapon_numbers[6 * w + k] = 10 * t + k;
+            df::weapon_blast_w[w] = 100;
         }
         df::camera_x = PLAYER_X - 150;
         df::camera_y = PLAYER_Y - 100;
@@ -181,7 +182,7 @@ TEST_F(EnemyAir, SpawnPlacesPadAircraftEscortsOrNobody)
             EXPECT_EQ(df::message_count, 1);  // only for the first slot
         }
         if (c.raid) {
-            EXPECT_EQ(df::raid_word_67376, 1);
+            EXPECT_EQ(df::escort_placed, 1);
         }
     }
 }
@@ -653,7 +654,7 @@ TEST_F(EnemyDecision, ShotDownFighterScoresAndTheNextOneComesIn)
         EXPECT_EQ(df::mission_words[5], c.word5_after);
         EXPECT_EQ(df::air_hit[0], 0);
         if (c.respawn) {
-            EXPECT_EQ(df::game_word_66852, 6);
+            EXPECT_EQ(df::respawn_signal, 6);
             EXPECT_EQ(df::mission_words[8], std::max(c.word8 - 1, 0));
             EXPECT_GE(df::air_x[0], 1600 - 600);
             EXPECT_LE(df::air_x[0], 1600 + 600);
@@ -900,7 +901,7 @@ TEST_F(EnemyAir, LockMarkerOnlyWhenFacedAndInRange)
         df::lock_sprite = -5;
         df::rack_weapon[0] = 4;
         df::rack_weapon[1] = 5;
-        df::weapon_column_c[5] = c.burn;
+        df::weapon_burn[5] = c.burn;
         Lock_Draw(c.distance, 400, -300, 3, 312, 8, c.gun_check);
         EXPECT_EQ(df::lock_sprite, c.sprite);
         EXPECT_EQ(df::locked_target, c.locked);
@@ -927,7 +928,7 @@ TEST_F(EnemyAir, EachWarningSoundsOncePerBriefing)
     };
     EXPECT_EQ(count("sfx 16 freq 4000 vol 63"), 1);
     EXPECT_EQ(count("sfx 26 freq 4000 vol 63"), 1);
-    EXPECT_EQ(df::briefing_word_65868, 1);
+    EXPECT_EQ(df::warned_26, 1);
     EXPECT_EQ(df::briefing_bytes_65932[0], 1);
     EXPECT_EQ(df::bang_cooldown, 8);
 }

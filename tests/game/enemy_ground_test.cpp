@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enemy's fire from the ground: fixed guns, flak and SAM sites, shells
 // and missiles in flight, ground units and enemy pilots. Each test starts
 // from a zeroed image on a blank 200-column map whose ground is row 62.
@@ -55,9 +56,9 @@ protected:
         for (int d = 0; d < 8; ++d) {
             df::dir_cos8[2 * d] = 8 * dx[d];
             df::dir_sin6[2 * d] = 6 * dy[d];
-            df::flight_nine[3 * (dx[d] + 1) + (dy[d] + 1)] = int16_t(2 * d);
+            df::dir8_table[3 * (dx[d] + 1) + (dy[d] + 1)] = int16_t(2 * d);
         }
-        df::flight_nine[4] = 4;
+        df::dir8_table[4] = 4;
     }
 
     // The player at world (x, y), 160 and screen_y from the view's corner.
@@ -186,7 +187,7 @@ TEST_F(EnemyGround, FlakAndSamSpritesAndOffScreen)
     player_at(1618, 800, 20);
     df::flak_col = 100;
     df::flak_row = 60;
-    df::mission_word_67148 = 1;  // fired last frame
+    df::flak_fired = 1;  // fired last frame
     Flak_Draw();
     df::sam_col = 101;
     df::sam_row = 60;
@@ -194,7 +195,7 @@ TEST_F(EnemyGround, FlakAndSamSpritesAndOffScreen)
     const int sy = 960 - df::camera_y;
     const std::vector<Queued> expected{{1600 - df::camera_x - 16, sy, 442}, {1616 - df::camera_x - 16, sy, 446}};
     EXPECT_EQ(queued(), expected);
-    EXPECT_EQ(int(df::mission_word_67148), 0);
+    EXPECT_EQ(int(df::flak_fired), 0);
     EXPECT_EQ(int(df::emplacement_x), 1616);
     EXPECT_EQ(int(df::emplacement_y), 960);
 
@@ -409,7 +410,7 @@ TEST_F(EnemyGround, FlakBurstsRoundThePlayer)
         EXPECT_EQ(int(df::flak_burst_y), by);
         EXPECT_EQ(int(df::flak_burst_col), bx / 16);
         EXPECT_EQ(int(df::flak_burst_row), by / 16);
-        EXPECT_EQ(int(df::mission_word_67148), 1);
+        EXPECT_EQ(int(df::flak_fired), 1);
         EXPECT_EQ(int(df::armour) < 100, c.hit) << c.above;
         EXPECT_EQ(int(df::flak_hold), c.solid ? 0 : 10);
         EXPECT_EQ(int(df::blast_w), c.solid ? 0 : 10);
@@ -710,7 +711,7 @@ TEST_F(EnemyGround, PilotTumblesAndFalls)
     player_at(1000, 600);
     df::enemy_pilot_count = 1;
     pilot(0, 1000, 550, 3, 15);
-    df::briefing_word_65948 = 1;  // the warning was heard
+    df::pilot_warned = 1;  // the warning was heard
     const int states[] = {4, 1, 2};
     int y = 550;
     for (int k = 0; k < 3; ++k) {
@@ -735,7 +736,7 @@ TEST_F(EnemyGround, PilotLands)
     df::pilot_sprites[25] = 60;
     df::sway_sprites[1] = 4;
     df::enemy_pilot_sway_step = 1;  // sway step
-    df::briefing_word_65948 = 1;
+    df::pilot_warned = 1;
     df::enemy_pilot_count = 2;
     pilot(1, 900, 960, 7, 27);
     pilot(0, 950, 400, 8, 0);
@@ -766,7 +767,7 @@ TEST_F(EnemyGround, PilotWarningSoundsOnce)
     pilot(0, 1000, 850, 1, 0);
     seed_for({{50, 1}});
     EXPECT_EQ(sounds_of(EnemyPilots_Update), "sfx 22 freq 4000 vol 63\n");
-    EXPECT_EQ(int(df::briefing_word_65948), 1);
+    EXPECT_EQ(int(df::pilot_warned), 1);
     EXPECT_EQ(int(df::bang_cooldown), 8);
     df::rand_seed = 5;
     EXPECT_EQ(sounds_of(EnemyPilots_Update), "");
@@ -779,10 +780,10 @@ TEST_F(EnemyGround, PilotCountStaysInItsTable)
     player_at(1000, 900);
     df::enemy_pilot_count = 12;
     for (int n = 0; n < 10; ++n) df::enemy_pilot_y[n] = 100;
-    df::game_data_pairs_a[0] = 9;  // the word after the fall speeds
+    df::heli_gun_dx[0] = 9;  // the word after the fall speeds
     EnemyPilots_Update();
     EXPECT_EQ(int(df::enemy_pilot_count), 10);
-    EXPECT_EQ(int(df::game_data_pairs_a[0]), 9);
+    EXPECT_EQ(int(df::heli_gun_dx[0]), 9);
 }
 
 }  // namespace

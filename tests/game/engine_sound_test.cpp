@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The engine's voice on mixer channel 0, the tractor voice, the cockpit
 // announcements and the tumbling wreck, frame by frame over the image, with a
 // synthetic effect bank in memory and the mixer rendered by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Game file access: 8.3 names, opening in the game folder, the whole-file
 // loader and its buffer capacities.
 #include <gtest/gtest.h>

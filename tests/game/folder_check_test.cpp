@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rzport --check-folder on the demo folder, on copies with one file of each
 // kind removed or cut short, and on an empty folder.
 #include <gtest/gtest.h>

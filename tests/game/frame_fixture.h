@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission loop's test fixture: a zeroed image with an aircraft flying
 // level at y 600 over a 40-column strip, and a hook that records each routine
 // of another area that a frame calls and leaves it out.

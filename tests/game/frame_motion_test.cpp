@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The aircraft's motion through the world: the limits of its acceleration,
 // the slide at full speed, the ejected pilot's camera, landing, belly and
 // rough landings, the tiles under the wheels, the lightning and the speed

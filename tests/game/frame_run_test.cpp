@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission loop run by rzport on the synthetic game: the trace's lines and
 // their period, the first frames on the runway worked out by hand, and a
 // flight that ends in the ground.

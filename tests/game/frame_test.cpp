@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission loop: the order of a frame's work, its end conditions, the
 // camera and fine scroll, motion and ground contact, the arrester, and the
 // flight speed model, each checked against values worked out by hand.

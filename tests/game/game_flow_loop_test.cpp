@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The outer loop's rules around one flight, called in process on the
 // synthetic game's first campaign mission set up on the runway: the state of
 // a new attempt (base radar, ground crew, music draws, lives and seat by
@@ -95,21 +96,21 @@ TEST_F(OuterLoop, BonusesLastWhileTheirCounterRunsAndTheValueWaitsForTheDebriefi
         SCOPED_TRACE(counter);
         df::ground_state = 1;
         df::carry_over_missions = counter;
-        df::save_byte_66324 = 4;
+        df::thermal_calls = 4;
         df::extinguishers = 4;
         df::extra_tanks = 4;
         df::save_byte_67344 = 4;
         df::gun_power = 4;
         df::gun_accuracy_bonus = 4;
-        df::save_byte_68064 = 4;
+        df::armour_upgrade = 4;
         df::mission_value = 3000;
         const bool spent = Game_AfterFlight();
         EXPECT_EQ(spent, counter == 0);
         EXPECT_EQ(df::carry_over_missions, counter == 0 ? 0 : counter - 1);
         const int kept = counter == 0 ? 0 : 4;
-        for (const int v : {int(df::save_byte_66324), int(df::extinguishers), int(df::extra_tanks),
+        for (const int v : {int(df::thermal_calls), int(df::extinguishers), int(df::extra_tanks),
                             int(df::save_byte_67344), int(df::gun_power), int(df::gun_accuracy_bonus),
-                            int(df::save_byte_68064)})
+                            int(df::armour_upgrade)})
             EXPECT_EQ(v, kept);
         EXPECT_EQ(df::mission_value, 3000) << "credited by the debriefing first";
     }

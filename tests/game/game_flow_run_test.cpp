@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rzport from its start to the main menu and back out, headless, on the
 // synthetic game folder: the menu picture and the cursor on the screen, the
 // aero-contest options, quitting, and the stops on a missing RZ.CFG and at

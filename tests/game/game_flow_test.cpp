@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The menu screens' hit zones, the game files read at start and by the main
 // menu, and the save games.
 #include <gtest/gtest.h>
@@ -102,10 +103,10 @@ TEST_F(FlowFiles, MenuReadsThePlaneWeaponAndMessageLists)
     for (int f = 0; f < 2; ++f) {
         const FlowWeapon& w = g.weapons[size_t(f)];
         EXPECT_EQ(slot_text(df::weapon_names[f]), w.name);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(df::weapon_columns[6 * f + i], w.columns[i]);
-        EXPECT_EQ(df::weapon_column_a[f], w.singles[0]);
-        EXPECT_EQ(df::weapon_column_b[f], w.singles[1]);
-        EXPECT_EQ(df::weapon_column_c[f], w.singles[2]);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(df::weapon_numbers[6 * f + i], w.columns[i]);
+        EXPECT_EQ(df::weapon_blast_w[f], w.singles[0]);
+        EXPECT_EQ(df::weapon_blast_h[f], w.singles[1]);
+        EXPECT_EQ(df::weapon_burn[f], w.singles[2]);
         EXPECT_EQ(df::weapon_icon[f], w.singles[3]);
         EXPECT_EQ(df::weapon_units[f], w.singles[4]);
         EXPECT_EQ(df::weapon_weight[f], w.singles[5]);
@@ -148,10 +149,10 @@ TEST_F(FlowFiles, FlightTablesAndTheTablesBuiltFromThem)
     // The words after the list, across the end of the big-endian part.
     int w = 0x300;
     for (int b = 0; b < 3; ++b)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(df::flight_nine[3 * k + b], w++);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(df::dir8_table[3 * k + b], w++);
     for (int i = 0; i < 26; ++i) EXPECT_EQ(df::flight_pairs[2 * i], w++) << i;
     for (int i = 0; i < 26; ++i) EXPECT_EQ(df::flight_pairs[2 * i + 1], w++) << i;
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(df::flight_sixteen[i], w++);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(df::proj_sprite_base[i], w++);
     const int32_t six[6] = {54, 55, 175, 176, 177, 69};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(df::flight_six[i], six[i]);
 
@@ -258,7 +259,7 @@ TEST_F(FlowFiles, ListsLongerThanTheirTablesStopAtTheTablesEnd)
              for (uint16_t i = 0; i < 9 + 52 + 16 + 6; ++i) g.flight_tables.push_back(uint16_t(0x300 + i));
          },
          df::plane_flown.ptr(),
-         [] { return df::flash_colour_cycle[85] == 0x123u && df::flight_nine[0] == 0x300; }},
+         [] { return df::flash_colour_cycle[85] == 0x123u && df::dir8_table[0] == 0x300; }},
     };
     for (const Case& c : cases) {
         FlowGame g;
@@ -279,12 +280,12 @@ TEST_F(FlowFiles, StartUpReadsTheGameDataFileAndTheStartUpTable)
     const std::vector<int32_t> n = flow_game_data_numbers();
     size_t k = 0;
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(df::game_data_five_a[i], n[k++]);
-        EXPECT_EQ(df::game_data_five_b[i], n[k++]);
+        EXPECT_EQ(df::climb_left[i], n[k++]);
+        EXPECT_EQ(df::climb_right[i], n[k++]);
     }
     for (int i = 0; i < 18; ++i) {
-        EXPECT_EQ(df::game_data_pairs_a[i], n[k++]);
-        EXPECT_EQ(df::game_data_pairs_b[i], n[k++]);
+        EXPECT_EQ(df::heli_gun_dx[i], n[k++]);
+        EXPECT_EQ(df::heli_gun_dy[i], n[k++]);
     }
     for (int i = 0; i < 6; ++i) EXPECT_EQ(df::game_data_six[i], n[k++]);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(df::heat_counts[i], n[k++]);
@@ -312,9 +313,9 @@ TEST_F(FlowFiles, StartUpReadsTheGameDataFileAndTheStartUpTable)
     EXPECT_EQ(df::startup_thirds[0], 0x102);
     EXPECT_EQ(df::startup_thirds[15], 0x100 + 47);
     EXPECT_EQ(df::promotion_missions[0], 0x100 + 49);
-    EXPECT_EQ(df::startup_ten[0], 0x100 + 57);
-    EXPECT_EQ(df::startup_ten[1], 208);   // overwritten by the fixed values
-    EXPECT_EQ(df::startup_ten[12], 508);
+    EXPECT_EQ(df::bonus_sprites[0], 0x100 + 57);
+    EXPECT_EQ(df::bonus_sprites[1], 208);   // overwritten by the fixed values
+    EXPECT_EQ(df::bonus_sprites[12], 508);
     EXPECT_EQ(df::kill_icon_values[6], 0x100 + 89);
     EXPECT_EQ(df::heading_table_b[10], -1);
     EXPECT_EQ(g_MiscDataSize, 660);
@@ -328,10 +329,10 @@ TEST_F(FlowFiles, AShortGameDataFileLeavesTheDefaults)
     start(g);
     df::heat_counts[2] = 99;
     Game_LoadStartupData();
-    EXPECT_EQ(df::game_data_five_a[0], 1);
-    EXPECT_EQ(df::game_data_five_b[0], 2);
-    EXPECT_EQ(df::game_data_five_a[1], 3);
-    EXPECT_EQ(df::game_data_five_b[1], 0);
+    EXPECT_EQ(df::climb_left[0], 1);
+    EXPECT_EQ(df::climb_right[0], 2);
+    EXPECT_EQ(df::climb_left[1], 3);
+    EXPECT_EQ(df::climb_right[1], 0);
     EXPECT_EQ(df::heat_counts[2], 99);
     EXPECT_EQ(df::game_data_four[3], 18);
     EXPECT_EQ(df::game_data_pairs_d[3], 407);
@@ -363,12 +364,12 @@ void fill_campaign()
     df::lives = 0x1207;               // only the low byte is saved
     df::mission_number = 12;
     df::kill_count = 300;
-    df::save_byte_66324 = 1;
+    df::thermal_calls = 1;
     df::extinguishers = 2;
-    df::save_byte_68068 = 3;
+    df::ammo_upgrade = 3;
     df::ejection_seat = 1;
     df::save_byte_67344 = 4;
-    df::save_byte_68064 = 5;
+    df::armour_upgrade = 5;
     df::gun_power = 6;
     df::gun_accuracy_bonus = 7;
     df::big_bonus_threshold = 500000;
@@ -426,7 +427,7 @@ TEST_F(FlowFiles, ASaveWrittenByOneProcessLoadsInAnother)
     EXPECT_EQ(df::lives, 7);
     EXPECT_EQ(df::mission_number, 12);
     EXPECT_EQ(df::kill_count, 300 & 0xFF);
-    EXPECT_EQ(df::save_byte_68064, 5);
+    EXPECT_EQ(df::armour_upgrade, 5);
     EXPECT_EQ(df::gun_accuracy_bonus, 7);
     EXPECT_EQ(df::big_bonus_threshold, 500000);
     EXPECT_EQ(df::bonus_threshold, 22000);

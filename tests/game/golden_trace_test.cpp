@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Golden traces: three seeded, scripted flights on the demo folder, their
 // RZ_TRACE output kept in tests/golden/*.trace and compared line for line.
 // A lost or extra random draw, or a step of the frame run in another order,

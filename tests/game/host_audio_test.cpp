@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The audio device: the effect stream rendered on demand, its WAV dump, and
 // music tracks played from WAV files.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The gamepad through SDL's virtual joystick, as a real one would arrive:
 // the stick, D-pad and two face buttons are the PC joystick, and --pad-map
 // makes any button press a key of the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated keyboard controller: SDL key events in, the set-1 byte stream
 // of a PC keyboard out, with typematic repeat, focus loss and scripted keys.
 #include <gtest/gtest.h>

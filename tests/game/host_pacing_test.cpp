@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // --vsync pacing on a simulated display: a present waits for the next
 // refresh, and each refresh shows the last picture presented. The game
 // shows a new picture every third retrace (20 frames a second).

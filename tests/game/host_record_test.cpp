@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recorded games: --record writes the seed and the keys the game got, --play
 // replays them, and the replay's trace is the recording's byte for byte.
 #include <gtest/gtest.h>

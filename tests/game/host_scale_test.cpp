@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Scaling the frame on the processor: where it lands in the window and the
 // nearest-neighbour stretch, against a reference sampled at pixel centres.
 #include <gtest/gtest.h>

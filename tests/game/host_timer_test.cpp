@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated vertical retrace: the virtual clock, presenting once per wait,
 // and sleeping instead of spinning.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window and presentation: sizes, the Alt+Enter toggle, presenting the
 // composed frame and the PNG snapshots (also without a real display).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rzport in a real X window (a private Xvfb server), driven by xdotool as a
 // player's hands would: keys pressed and released at once still reach the
 // menu and the flight.

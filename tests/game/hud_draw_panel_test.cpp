@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The instrument panel as mission set-up draws it: the synthetic panel
 // picture with the racks' icons, the lives, the lamps, the map's skyline on
 // the radar with its brackets, the counters, the change trackers, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The panel during a mission: radar dots at the radar's edges, the alert and
 // a damaged radar, the speed bar, fuel, score and kill counters, the pulsing
 // colours, the altimeter, the lamps and the target arrow. Expected pixels come

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The HUD message queue, the briefing overlay and the frame's request words.
 #include <gtest/gtest.h>
 

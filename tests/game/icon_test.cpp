@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The project's icon: one picture for the window, the launcher and the desktop
 // files, written as a PNG with transparency.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro: its mixer, keyboard handler and random generator in process, and
 // whole headless runs on the synthetic intro files: the scrolling background
 // on the screen, the keys that end it, the game going on into the menu, and

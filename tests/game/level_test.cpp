@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mission map: the tile and attribute accessors, the map, tileset and
 // backdrop loaders with the files that stop the game, the runway search and
 // repair, and the vehicle sprite banks. Files come from a synthetic game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The LZW dump mode over a synthetic game folder: every packed file one
 // folder down comes out byte for byte as it was packed.
 #include <gtest/gtest.h>

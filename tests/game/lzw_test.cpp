@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The LZW unpacker: round trips through the test packer, hand-made streams
 // for the width escape and the undefined-code rules, and damaged streams
 // checked against the step-by-step reference.

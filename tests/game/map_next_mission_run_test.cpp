@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rzport headless on the demo folder: a campaign mission accomplished with a
 // SAM site in play, then the carrier mission. The site's lifted cell belongs
 // to the coast map; the sea map, where the same tile number is solid, must

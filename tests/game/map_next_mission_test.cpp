@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What one mission leaves in the map for the next: an emplacement's cell that
 // was still lifted out of the map when the mission ended. The demo folder's
 // missions are set up and flown in process through the real set-up and frame.

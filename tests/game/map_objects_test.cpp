@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The map objects of a mission, each carried to its outcome: the catapult
 // launch and the deck hold, the long-range gun, the agent drop and its crate,
 // the aero contest's gates and crate, the running runway light, the radar

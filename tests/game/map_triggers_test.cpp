@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The living map: column triggers and their emplacements, craters, the
 // ground that caves in around them, secondary explosions and the gun
 // sight's ray. Each test starts from a zeroed image and a 64-column map of

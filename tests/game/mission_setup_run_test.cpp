@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // rzport headless from the main menu into a campaign: the story screen, the
 // briefing and the hangar, then mission set-up loads the map and stops where
 // the mission loop begins. Snapshots are read back and compared with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mission set-up: loading the racks, the direction and speed tables, the
 // briefing's reading of the mission record and its words, the story screen.
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ struct Weapon {
 
 void put_weapon(int w, const Weapon& wp)
 {
-    df::weapon_columns[6 * w] = wp.kind;
+    df::weapon_numbers[6 * w] = wp.kind;
     df::weapon_units[w] = wp.units;
     df::weapon_weight[w] = wp.weight;
     df::weapon_per_slot[w] = wp.per_slot;

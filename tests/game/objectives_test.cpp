@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Objectives and mission completion: one synthetic mission per kind of
 // objective, met and landed on (won) or left open (no result), the hand-over
 // to the carrier deck, the camera and the reconnaissance overview.
@@ -379,8 +380,8 @@ TEST_F(Objectives, OnlyACameraTakesThePhotograph)
         SetUp();
         df::rack_weapon[0] = 2;
         df::rack_weapon[1] = 3;
-        df::weapon_columns[12] = c.kind0;
-        df::weapon_columns[18] = c.kind1;
+        df::weapon_numbers[12] = c.kind0;
+        df::weapon_numbers[18] = c.kind1;
         df::player_col = 23;
         Recon_PhotoCheck();
         EXPECT_EQ(df::photo_column, c.column) << c.kind0 << " " << c.kind1;

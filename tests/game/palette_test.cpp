@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Palette effects: fades step by step as the retraces show them, the lightning
 // flash and colour cycle of the page flip, and the night palette.
 #include <gtest/gtest.h>

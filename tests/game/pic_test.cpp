@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Full-screen pictures and the HUD panel picture: where they land in video
 // memory, their palettes, and the files that stop the game.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The plane selection screen driven by keys on a synthetic hangar: the grid
 // of each page, page turning, cursor moves, refusals and choices; and the
 // set-up of a chosen plane: its sprites, set-up table and flight figures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The keyboard handler, the key flags of RZ.CFG, the control slots and the
 // key waits of the menus.
 #include <gtest/gtest.h>

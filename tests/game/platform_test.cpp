@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The random generator, the integer helpers and the fatal-error exit.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -210,4 +212,23 @@ TEST(FatalErrorExit, JoinsTheTextsAndExitsWithTheStatus)
         EXPECT_EQ(r.err, "gfx/TITLE.PAX not found\n");
         EXPECT_EQ(r.out, "");
     }
+}
+
+TEST(FatalErrorExit, RunsTheRegisteredHooksOnceEachInOrderBeforeTheMessage)
+{
+    // The child of capture_exit registers them, so no other test sees them.
+    ExitResult r = capture_exit([] {
+        df::effects_on = 0;
+        Platform_AtFatal([] { std::fputs("first\n", stdout); });
+        FatalHook second = [] {
+            std::fputs("second\n", stdout);
+            std::fflush(stdout);
+        };
+        Platform_AtFatal(second);
+        Platform_AtFatal(second);
+        FatalError("misc\\jetsound.aaf", " not found", 1);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "first\nsecond\n");
+    EXPECT_EQ(r.err, "misc\\jetsound.aaf not found\n");
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cockpit keys: pause, autothrottle, look around, change target and the
 // follow camera, eject, undercarriage, agile mode, the turn-round on the
 // runway, and the glider's lift.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The flight controls: each operation for an aeroplane and a helicopter, the
 // frame's dispatch of the controls, the autothrottle and the take-off assist.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Damage to the aircraft's systems, the engine fire, ditching, the collapse
 // of the undercarriage, and the ejection down to the parachute landing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing the aircraft: the body picture for every direction (mirrored on the
 // halves that face the other way), the engine frames, the helicopter's parts,
 // the flames, the nozzle and hook, and the debris of a crash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Projectiles in flight: guidance arithmetic, the move against the map,
 // detonation and the compaction of the slot table.
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ constexpr struct {
 } DIRECTIONS[] = {{-1, 0, 0}, {-1, -1, 1}, {0, -1, 2}, {1, -1, 3},
                   {1, 0, 4},  {1, 1, 5},   {0, 1, 6},  {-1, 1, 7}};
 
-void set_direction_entry(int dx, int dy, int value) { df::flight_nine[4 + 3 * dx + dy] = int16_t(value); }
+void set_direction_entry(int dx, int dy, int value) { df::dir8_table[4 + 3 * dx + dy] = int16_t(value); }
 
 class Projectiles : public ::testing::Test {
 protected:
@@ -361,8 +362,8 @@ TEST_F(Projectiles, EachProjectileShowsItsSprite)
 {
     df::camera_x = 900;  // the view on the slots at (1000, 500)
     df::camera_y = 400;
-    df::flight_sixteen[2] = 300;
-    df::flight_sixteen[3] = 20;
+    df::proj_sprite_base[2] = 300;
+    df::proj_sprite_base[3] = 20;
     const struct {
         int kind, frame, blast_w, sprite;
     } cases[] = {
@@ -505,8 +506,8 @@ TEST_F(Projectiles, RemovingTheDeadKeepsTheOthersIntact)
 TEST_F(Projectiles, ClusterBombBurstsIntoTwentySlotsAtMost)
 {
     const int c = 20;  // the sub-weapon
-    df::weapon_columns[6 * c] = 0;
-    df::weapon_column_a[c] = 40;
+    df::weapon_numbers[6 * c] = 0;
+    df::weapon_blast_w[c] = 40;
     df::projectile_count = 19;
     put(18, 1000, 300, 2, 6, 0);
     df::proj_guidance[18] = 4;
@@ -680,8 +681,8 @@ TEST_F(Projectiles, EachGuidanceModeSteersAsTheGameDid)
             df::dir16_dy_table[f] = 3 * sy[f];
         }
         const int sub = 20;
-        df::weapon_columns[6 * sub] = 0;
-        df::weapon_column_a[sub] = 40;
+        df::weapon_numbers[6 * sub] = 0;
+        df::weapon_blast_w[sub] = 40;
         put(0, 1000, 500, c.vx, c.vy, 2);
         df::proj_trail[0] = c.trail;
         df::proj_guidance[0] = c.guidance;
@@ -745,10 +746,10 @@ TEST_F(Projectiles, CruiseMissileFollowsTheGroundToItsTarget)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        df::flight_sixteen[2] = 280;
+        df::proj_sprite_base[2] = 280;
         for (int k = 0; k < 5; ++k) {
-            df::game_data_five_a[k] = 290 + k;  // to the left
-            df::game_data_five_b[k] = 300 + k;  // to the right
+            df::climb_left[k] = 290 + k;  // to the left
+            df::climb_right[k] = 300 + k;  // to the right
         }
         put(0, c.x, 500, 0, 0, 2);
         df::proj_trail[0] = 2;
@@ -931,10 +932,10 @@ int reroll(int v, int k)
 TEST_F(Projectiles, ClusterBombletsScatterAroundTheBombInBothAxes)
 {
     const int c = 20;
-    df::weapon_columns[6 * c] = 0;
-    for (int k = 1; k <= 5; ++k) df::weapon_columns[6 * c + k] = 10 * k;
-    df::weapon_column_a[c] = 40;
-    df::weapon_column_c[c] = 3;
+    df::weapon_numbers[6 * c] = 0;
+    for (int k = 1; k <= 5; ++k) df::weapon_numbers[6 * c + k] = 10 * k;
+    df::weapon_blast_w[c] = 40;
+    df::weapon_burn[c] = 3;
     put(0, 1000, 300, 2, 6, 0);
     df::proj_guidance[0] = 4;
     df::proj_ground_mode[0] = c + 3;
@@ -1073,8 +1074,8 @@ TEST_F(Projectiles, PlayersCommandoWaitsWhereItLeftTheAircraftThenFallsThere)
     // A commando weapon (type 10) on the left rack of an aircraft at world
     // (1100, 280); a transport flies elsewhere.
     const int w = 30;
-    df::weapon_columns[6 * w] = 10;
-    df::weapon_column_a[w] = 0;
+    df::weapon_numbers[6 * w] = 10;
+    df::weapon_blast_w[w] = 0;
     df::rack_weapon[0] = w;
     df::rack_load[0] = 1;
     df::camera_x = 1000;

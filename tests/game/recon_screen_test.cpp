@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The reconnaissance results after a landing: one screen a photograph, each
 // left with a key, the photographs of this flight and those listed before
 // it, the score for the photographs of this flight, and on each screen the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A composed screen of sprites and text kept as a golden PNG picture
 // (tests/golden/sprites_and_text.png): queued, mirrored and highlighted
 // sprites over a backdrop, both fonts and the digit font. Set

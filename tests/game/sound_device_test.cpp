@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mixer and the CD music on an SDL audio device: the effect stream copied
 // to an RZ_AUDIO_DUMP file, and the device's own output through SDL's disk
 // driver. Both drivers run in real time, so these tests take a few seconds.

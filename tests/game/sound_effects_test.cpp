@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The effect bank and the game's effect calls, with the bank loaded from a
 // synthetic game folder and no audio device (the channels are rendered by hand).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The effect mixer's render function over hand-made channel states.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sprite banks, the three blits and the sprite queue: pixels compared byte for
 // byte over the whole of video memory against pictures built here.
 #include <gtest/gtest.h>

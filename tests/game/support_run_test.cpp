@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Headless runs of the demo folder in which the mission's own actors do their
 // job, read back from the RZ_TRACE lines.
 #include <gtest/gtest.h>

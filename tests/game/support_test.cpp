@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The support aircraft fly their missions: the glider's tow, the transport's
 // paratroopers, the B52's carpet of bombs, the ground force, the raid bomber,
 // and the passenger that the winch or a landing lifts aboard.

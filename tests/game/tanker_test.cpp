@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tanker: its pass over the map, formation with a probe-equipped
 // aircraft, the hose and the fuel it passes, and what it queues for drawing.
 #include <gtest/gtest.h>

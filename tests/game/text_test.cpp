@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fonts and text: glyphs drawn into video memory pixel for pixel, widths,
 // word wrapping and the digit font of the counters.
 #include <gtest/gtest.h>

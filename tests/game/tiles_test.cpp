@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tile background and the parallax backdrop: whole back pages compared
 // pixel by pixel with a reference that follows the drawing rules one pixel at
 // a time (window cell -> map cell -> tile pixel -> backdrop pixel), on a map

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The convoy, the target vehicles and the commandos: each carried to its
 // outcome on a small map whose ground is drawn into the back page by hand.
 #include <gtest/gtest.h>

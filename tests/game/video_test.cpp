@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated Mode X card: composing frames from memory, DAC and CRTC, the
 // CRTC settings, and the drawing primitives with their clipping and wrap rules.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Explosions and blast damage; bullets, particles, flares and the flame gun.
 // Each test starts from a zeroed image and a blank 200-column map.
 #include <gtest/gtest.h>

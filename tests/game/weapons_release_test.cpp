@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The gun, the two racks and what a key press releases from them.
 #include <gtest/gtest.h>
 
@@ -44,12 +45,12 @@ protected:
         std::memset(g_dseg, 0, sizeof g_dseg);
         for (int t = 0; t <= 12; ++t) {
             const int w = weapon_of(t);
-            df::weapon_columns[6 * w] = t;
-            for (int k = 1; k <= 5; ++k) df::weapon_columns[6 * w + k] = 0;
-            df::weapon_columns[6 * w + 3] = 1;  // guidance 1: no lock needed
-            df::weapon_column_a[w] = 100;       // blast figures
-            df::weapon_column_b[w] = 50;
-            df::weapon_column_c[w] = 3;         // burn
+            df::weapon_numbers[6 * w] = t;
+            for (int k = 1; k <= 5; ++k) df::weapon_numbers[6 * w + k] = 0;
+            df::weapon_numbers[6 * w + 3] = 1;  // guidance 1: no lock needed
+            df::weapon_blast_w[w] = 100;       // blast figures
+            df::weapon_blast_h[w] = 50;
+            df::weapon_burn[w] = 3;         // burn
             df::weapon_weight[w] = 7;
         }
         df::camera_x = 1000;
@@ -177,7 +178,7 @@ TEST_F(WeaponRelease, OnceAFrameReleasesComeBackOnTheNextFrame)
     for (int type : {2, 4, 0}) {
         SetUp();
         load(0, type);
-        if (type == 0) df::weapon_column_a[weapon_of(0)] = -40;
+        if (type == 0) df::weapon_blast_w[weapon_of(0)] = -40;
         press(0);
         press(0);
         press(0);
@@ -191,8 +192,8 @@ TEST_F(WeaponRelease, OnceAFrameReleasesComeBackOnTheNextFrame)
 TEST_F(WeaponRelease, GuidedMissileNeedsALockWithinRange)
 {
     const int w = weapon_of(2);
-    df::weapon_columns[6 * w + 3] = 0;  // homing: needs a lock
-    df::weapon_column_c[w] = 30;        // range 32 x 30 = 960
+    df::weapon_numbers[6 * w + 3] = 0;  // homing: needs a lock
+    df::weapon_burn[w] = 30;        // range 32 x 30 = 960
     const struct {
         int lock, distance, released;
     } cases[] = {{-1, 0, 0}, {0, 961, 0}, {0, 960, 1}, {2, 10, 1}};
@@ -206,7 +207,7 @@ TEST_F(WeaponRelease, GuidedMissileNeedsALockWithinRange)
         if (c.released) { EXPECT_EQ(df::proj_lock[0], c.lock + 1); }
     }
     // A short-range weapon still reaches 640.
-    df::weapon_column_c[w] = 1;
+    df::weapon_burn[w] = 1;
     df::projectile_count = 0;
     df::locked_target = 1;
     df::lock_distance = 640;
@@ -222,8 +223,8 @@ TEST_F(WeaponRelease, AGuidedPressSoundsItsLaunchEvenWhenTheLockRefusesIt)
     } cases[] = {{-1, 0, 0}, {0, 961, 0}, {0, 960, 1}};
     for (const auto& c : cases) {
         SetUp();
-        df::weapon_columns[6 * w + 3] = 0;  // homing: needs a lock
-        df::weapon_column_c[w] = 30;        // range 960
+        df::weapon_numbers[6 * w + 3] = 0;  // homing: needs a lock
+        df::weapon_burn[w] = 30;        // range 960
         load(0, 2);
         df::locked_target = c.lock;
         df::lock_distance = c.distance;
@@ -238,7 +239,7 @@ TEST_F(WeaponRelease, AGuidedPressSoundsItsLaunchEvenWhenTheLockRefusesIt)
 TEST_F(WeaponRelease, PorcupineWithoutALockStillLaunchesEachMissile)
 {
     const int w = weapon_of(11);
-    df::weapon_columns[6 * w + 3] = 0;  // its missiles home on a lock
+    df::weapon_numbers[6 * w + 3] = 0;  // its missiles home on a lock
     load(1, 11, 3);
     df::porcupine_armed = 2;
     for (int k = 0; k < 3; ++k) {
@@ -419,7 +420,7 @@ TEST_F(WeaponRelease, CameraBombsMarkersAndBigBombsAnnounceThemselves)
         df::camera_bomb_text.set("camera bomb");
         df::camera_rocket_text.set("camera rocket");
         df::drop_message_text.set("marker");
-        df::weapon_column_a[weapon_of(c.type)] = c.blast;
+        df::weapon_blast_w[weapon_of(c.type)] = c.blast;
         load(0, c.type);
         df::follow_target = c.follow;
         df::rand_seed = c.seed;
@@ -479,7 +480,7 @@ TEST_F(WeaponRelease, RackOutsideTheWeaponTablesReleasesNothing)
 TEST_F(WeaponRelease, GunPodFiresThroughTheGunAndPutsTheGunBack)
 {
     const int w = weapon_of(9);
-    df::weapon_columns[6 * w + 4] = 2;  // the pod's barrels
+    df::weapon_numbers[6 * w + 4] = 2;  // the pod's barrels
     load(0, 9, 30);
     df::gun_ammo = 500;
     df::fuel = 800;
@@ -715,12 +716,12 @@ TEST_F(WeaponRelease, EmptyGunWarnsOnceWithAnEnemyAircraftNear)
         df::air_x[0] = WORLD_X + c.dx;
         df::air_y[0] = WORLD_Y + c.dy;
         df::difficulty = c.difficulty;
-        df::briefing_word_65860 = c.warned;
+        df::empty_gun_warned = c.warned;
         const std::string sounds = sounds_of([] { Player_Weapons(); });
         const bool warned = sounds.size() >= warning.size() &&
                             sounds.compare(sounds.size() - warning.size(), warning.size(), warning) == 0;
         EXPECT_EQ(warned, c.warns) << c.ammo << " " << c.dx << "," << c.dy;
-        EXPECT_EQ(df::briefing_word_65860, c.warns || c.warned ? 1 : 0);
+        EXPECT_EQ(df::empty_gun_warned, c.warns || c.warned ? 1 : 0);
     }
 }
 
@@ -924,7 +925,7 @@ TEST_F(KeysInFlight, TheDropTankLeavesAfterAQuarterSecondOfTheKeyHeld)
     // In the air high above the runway, undercarriage up, a drop tank on the
     // left rack.
     const int w = 40;
-    df::weapon_columns[6 * w] = 5;
+    df::weapon_numbers[6 * w] = 5;
     df::rack_weapon[0] = w;
     df::rack_load[0] = 1;
     df::ground_state = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The weapon screen driven by keys on a synthetic store: the grid and the
 // racks as drawn, picks that alternate between the racks, refusals, pages,
 // the two ways out, and image data that points outside the weapon tables.

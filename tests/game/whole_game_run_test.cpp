@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole games through rzport on the demo game folder: an aero contest of
 // three players from the menu to its score table and back to the menu, and a
 // campaign saved at a briefing, loaded in a new process and flown on from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console modes, run as the launcher's own process without a display.
 #include <gtest/gtest.h>
 

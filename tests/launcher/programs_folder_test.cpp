@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The build's programs folder as a newcomer meets it: Talonvane, with no
 // settings file, finds rzport beside itself, and make_menu_game beside them
 // writes a folder that the launcher takes for the game, so Play is enabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window: pages, menus, Apply and Cancel, RZ.CFG writes, Play,
 // browsing, bad folders and About.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The key bindings page and the key dialog.
 #include <gtest/gtest.h>
 

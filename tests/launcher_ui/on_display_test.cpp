@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every page keeps the whole window on its display, also on a small screen
 // (ctest runs these once more on a 1366 x 768 display) and when the window
 // stood low on the screen before a taller page opened.

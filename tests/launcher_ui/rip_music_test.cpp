@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main page's ripper command around the core ripper.
 #include <gtest/gtest.h>
 

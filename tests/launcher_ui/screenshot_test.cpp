@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures of the five pages for the documentation: with RZ_UI_SHOTS=FOLDER
 // this writes launcher-<page>.png there; without it the test is skipped.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window tests share: a frame opened on a folder, the answers to its
 // message boxes and choosers, and ways to press its buttons, menus and keys.
 #pragma once

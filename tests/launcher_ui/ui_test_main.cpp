@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window tests' entry: settings in a temporary folder, the toolkit
 // started on the (virtual) display, asserts and stray modal dialogs made
 // test failures instead of hangs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Key presses through the X server's test extension, with their real keycodes.
 #ifdef RZ_HAVE_XTEST
 #include "ui_harness.h"  // before X11, whose macros clash with names in the headers

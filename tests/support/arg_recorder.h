@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stand-in for rzport in tests of starting the game: a shell script that
 // records its working folder and arguments, one per line, in <script>.out.
 #pragma once

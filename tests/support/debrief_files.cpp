@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "debrief_files.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The synthetic game's files of the debriefing and the end screens: the
 // comment file, the end-screen pictures of how a flight ended (0..6), the
 // finish, credits and score-table pictures, and the image texts that name them.

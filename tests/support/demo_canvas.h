@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small paint box for the demo's pictures: a grid of colour numbers with
 // boxes, frames, lines, discs and texts in the demo's pixel font.
 //

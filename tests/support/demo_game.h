@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo game folder: the synthetic game with a longer map and missions of
 // each game mode that bring out what the game can do -- enemy aircraft, the
 // flak battery, SAM site and gun of the map's triggers, ground targets, a

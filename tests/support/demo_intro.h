@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's intro, painted and synthesised in code: a scrolling sky over
 // hills, the demo's aircraft flying its scenes (a pass, a climb away, a
 // climbing turn, a smoke trail, a rise from below, a flight into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's screens: the main menu with a label on every cell where its hit
 // zones are, the aero contest's options, the story, briefing, hangar and
 // weapon pictures, the end screens and the instrument panel, all painted in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's sound, synthesised in code: an effect bank in the game's
 // format (signed 8-bit samples, the effects one after another at their fixed
 // lengths) with engines, guns, launches, explosions, warnings and landings,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's sprites, painted in code: the player's aircraft drawn once
 // nose left and turned in code through every direction the game's heading
 // table asks for, with the undercarriage up and down and an engine frame;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's world as it looks: the tiles of the sky, clouds, grass, earth,
 // rock, sea, the runway with its markings, the hangar, the carrier, the
 // emplacements and targets, each family in colours of its own; the parallax

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs code that is expected to end the process (a fatal error) in a forked
 // child and reports how it ended.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The synthetic game's start-up and menu files and the image texts that name
 // them: the game data text file, the start-up table, the plane records, the
 // plane, weapon and message lists, the wear limits, the damage texts, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writers for the game's two font files: rows of 16 bytes, one byte per pixel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timing mission frames of the in-process game for the benchmarks.
 #pragma once
 

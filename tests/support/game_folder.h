@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Synthetic game folders: the game's files written into a temporary folder.
 #pragma once
 

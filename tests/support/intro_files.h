@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The intro's files in a synthetic game folder: INTRO/INTRO.EXE with the
 // image texts, palette, sample table and captions, and the sprite bank, fonts,
 // tiles, star field, zoom pictures and samples in INTRO/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // RZ_KEYS entries: one key press that a menu reading its keys every fourth
 // retrace sees exactly once, and random scripts for chaos runs.
 #pragma once

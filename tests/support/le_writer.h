@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Synthetic LE executables of the kind DOS/4GW loaded: an MZ stub, the LE
 // header, the object table, the object page table, the fixup page table, the
 // fixup records and the data pages.

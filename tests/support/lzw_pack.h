@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Test support for the game's LZW packed format: a packer (the programs
 // themselves never pack), a bit writer for hand-made code streams, a plain
 // reference unpacker that walks the prefix links exactly as the DOS program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writers of a mission's map files and the image texts that name them: the
 // map grid (MXP), its attributes (VAL) and extra data (MP2), the tileset (TLX)
 // with its palette, the backdrop (DX0/DX1) with its palettes, and the vehicle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A clean start for tests of the mission map: a zeroed image and an empty map.
 #pragma once
 

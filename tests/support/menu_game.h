@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole synthetic game folder that runs from start to the main menu:
 // RZ_CDROM.EXE with the image texts that name the files, RZ.CFG, the sprite
 // bank with the menu cursor, the colour file, the two fonts and the start-up

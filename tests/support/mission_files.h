@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The synthetic game's mission files and the image texts that name them: the
 // mission file of each game mode (450-byte records), the scenery file, story
 // files with their pictures, the briefing picture and the instrument panel.

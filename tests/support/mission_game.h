@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A whole synthetic game folder that runs from start through the menu, the
 // story and briefing, plane selection and mission set-up into the mission:
 // the menu game with the plane, map and mission files, missions for every

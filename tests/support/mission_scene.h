@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A scene for the mission routines that run in process: a blank map in the
 // map buffers, and a mission flying in process (the sprites the frame
 // queued are read back with sprite_queue_reader.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads back the frame lines that rzport prints under RZ_TRACE:
 //   t<seconds> f<frame> cam X,Y scr X,Y spd S dir D thr T vx VX vy VY gnd G
 //   gear G stall S crash C eject E fuel F res R

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A sprite bank for drawing tests: every sprite number has a picture of its
 // own, lopsided so that a mirrored copy differs from the picture.
 #pragma once

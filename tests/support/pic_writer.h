@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writers for the game's picture files: packed .PAX pictures and the 192-byte
 // palette files of 64 colours (8-bit components, blue-green-red order).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The demo's own pixel font, as a table in code: a small face of 5 rows
 // (most letters 3 columns wide) and a big face of 7 rows (5 columns), for
 // every character the demo's texts use. The game's font files are written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The synthetic game's plane selection files and the image texts that name
 // them: the hangar picture, the plane records and flight data, the plane
 // sprite banks and set-up tables, a main sprite bank with the hangar's

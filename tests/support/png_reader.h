@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reads back the PNG snapshots rzport writes and the icons (8-bit RGB or RGBA, filter none, one
 // zlib stream of stored or fixed-Huffman deflate blocks), so a test can look
 // at parts of a screen.

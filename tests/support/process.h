@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a program as a child process with extra environment variables and
 // collects its exit status, standard output and standard error.
 #pragma once

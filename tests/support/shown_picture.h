@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What a synthetic picture looks like on a snapshot: its pixels through the
 // palette file it came with, as the game's DAC shows them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Synthetic sound files of a game folder: the effect bank and the CD music
 // tracks, and a reader for the header of WAV files the game writes.
 #pragma once

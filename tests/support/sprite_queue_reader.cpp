@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "sprite_queue_reader.h"
 
 #include "dseg_fields.h"

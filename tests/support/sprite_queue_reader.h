@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading back the frame's sprite queue from the image: what was queued, in
 // order, with the screen position the queue was given.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writers for the game's sprite banks: sprite records in the planar layout of
 // the bank, whole banks and packed .SPX files.
 #pragma once

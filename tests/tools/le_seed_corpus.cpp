@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes a seed corpus for fuzz/dseg_parse_fuzz: good executables of both
 // images, plain and with records of every kind and form the loader reads.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the demo game folder: a synthetic game with a few short missions of
 // each game mode that bring out what the game can do (enemy aircraft, flak,
 // SAM and gun emplacements, ground targets, a convoy, ground units, the

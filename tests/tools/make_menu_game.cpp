@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the synthetic game folder that runs from start through the menu,
 // the briefing and plane selection into the first mission, so a developer can
 // watch rzport without the real game files, and the launcher takes it for a
