@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-building the Windows programs with Debian's MinGW-w64 (POSIX threads).
 # RZ_WIN_PREFIX is the folder the cross-built SDL 3, wxWidgets and GoogleTest
 # were installed into (scripts/build-windows.sh).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-builds what the Windows programs link statically: SDL 3 (the next
 # Debian release's source package, as on Linux), wxWidgets 3.2 (msw port) and
 # GoogleTest (Debian 12's source packages), into a prefix under

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-builds the Windows programs with MinGW-w64 into build-win/ (or
 # $RZ_WIN_BUILD_DIR) and puts together dist/windows/: Talonvane.exe, rzport.exe
 # and make_demo_game.exe, statically linked (no DLL beside them), a README and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Windows programs under Wine: builds them with their tests
 # (build-windows.sh --tests), runs both suites through ctest, one process per
 # test, in a Wine prefix of the build's own; then the portability test: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window's Windows interfaces: the plain "A&bout" command on the native
 // menu bar, and the About box as the system's task dialog.
 #include "launcher_frame.h"

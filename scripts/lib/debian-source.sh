@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the setup scripts: fetches and unpacks a Debian source package
 # with the machine's own apt mirror, without touching the system's apt lists.
 #   debian_source PACKAGE SUITE CACHE OUTDIR

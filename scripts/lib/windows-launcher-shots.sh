@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Run under an X server (xvfb-run): starts the Windows launcher under Wine on
 # GAME_FOLDER, photographs its main page, opens About from the menu bar
 # (Alt+B) and photographs the task dialog. Writes OUTDIR/launcher.png and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The synthetic game folders are copied out of their temporary folder by
 // make_demo_game and make_menu_game: on Windows the destination is usually on
 // the temporary folder's own drive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows lacks a few POSIX calls the tests use; these stand in for them
 // there. The Windows build includes this header into every test source.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Windows stand-in for rzport in tests of starting the game (a shell
 // script elsewhere, see tests/support/arg_recorder.h): records its working
 // folder and arguments, one per line, in <program>.out.
