@@ -26,6 +26,9 @@ struct GoldenFlight {
     const char* name;     // tests/golden/<name>.trace
     std::string keys;     // after the menu, story, briefing and hangar
     const char* quit_s;   // virtual seconds
+    // Pieces of frame lines worked out by hand that the kept trace must hold,
+    // so that a trace written anew cannot drift from the rules unnoticed.
+    std::vector<std::string> worked_out;
 };
 
 // Enter through the story, the briefing and the hangar; the flight starts at 14.16 s.
@@ -35,15 +38,29 @@ std::vector<GoldenFlight> flights()
 {
     return {
         // Take-off, the climb over the hill, the glide and the landing with the brake.
-        {"landing", k_to_the_runway + demo_landing_keys(14.16), "45"},
+        // The climb at direction 2 and full speed: trunc(-1 x 6.0) = -6 a frame at the
+        // speed cap of 6.0; throttle 1 caps the demo aircraft at 1 x 20 / 10.8 + 1 =
+        // 2.852, below its cruise speed, so the glide sinks a pixel a frame at vx -16;
+        // stopped on the base with the take-off done, the objectives are met (res 1)
+        // (DemoRun.LandingOnTheHomeRunway works each of these out in full).
+        {"landing",
+         k_to_the_runway + demo_landing_keys(14.16),
+         "45",
+         {"spd 6.000 dir 2 thr 9 vx -16 vy -6 gnd 0", "spd 2.852 dir 0 thr 1 vx -16 vy 1 gnd 0", "res 1"}},
         // Take-off and climb, then the guns and both racks in level flight.
         {"weapons",
          k_to_the_runway +
              "14.99:0B,15.04:4B,15.09:0B,22.70:50p,22.75:50r,23.65:48p,23.70:48r,"
              "24.5:39,25.0:39,25.5:1D,26.5:38,27.5:2C,28.5:2D,29.5:39",
-         "34"},
+         "34",
+         // Level at full speed after the climb (direction 0, vy 0), and a gun shell in flight.
+         {"spd 6.000 dir 0 thr 9 vx -16 vy 0 gnd 0", "shell 1"}},
         // Take-off and climb, then the pilot ejects: the aircraft flies on to its crash.
-        {"eject", k_to_the_runway + "14.99:0B,15.04:4B,15.09:0B,22.70:50p,22.75:50r,24.5:12", "34"},
+        // The seat fires (eject state above 0) and the empty aircraft crashes (crash 1).
+        {"eject",
+         k_to_the_runway + "14.99:0B,15.04:4B,15.09:0B,22.70:50p,22.75:50r,24.5:12",
+         "34",
+         {"crash 1 eject ", "THE PILOT DID NOT COME BACK"}},
     };
 }
 
@@ -94,6 +111,8 @@ TEST(GoldenTrace, ScriptedFlightsTraceAsKept)
             continue;
         }
         expect_kept(r.out, path);
+        const std::string kept = read_text(path);
+        for (const std::string& piece : g.worked_out) EXPECT_NE(kept.find(piece), std::string::npos) << piece;
     }
 }
 
